@@ -1,0 +1,106 @@
+#include "platform/app/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/app/Input.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+
+Engine* current = nullptr;
+
+// Accumulated float frame times land a hair under a whole step; without slack a frame of exactly
+// fixedDeltaTime could take no step and the next one two.
+constexpr double kStepSlackSeconds = 1e-7;
+
+}  // namespace
+
+Engine::Engine(Backend& backend) : backend(backend) {
+    Time::Reset();
+    Input::Reset();
+    current = this;
+}
+
+Engine::~Engine() {
+    // Later scenes may hold pointers into earlier ones (a persistent scene is loaded first).
+    while (!scenes.empty()) scenes.pop_back();
+    if (current == this) current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+
+Scene& Engine::CreateScene(std::string name) { return AddScene(std::make_unique<Scene>(std::move(name))); }
+
+Scene& Engine::AddScene(std::unique_ptr<Scene> scene) {
+    assert(scene && scene->IsLive() && "AddScene takes a live scene");
+    scenes.push_back(std::move(scene));
+    return *scenes.back();
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (it != scenes.end()) scenes.erase(it);
+}
+
+void Engine::Step(float realSeconds) {
+    realSeconds = std::max(realSeconds, 0.0f);
+    ++Time::frameCount;
+
+    // 1. Events.
+    Input::BeginFrame();
+    backend.PollEvents();
+    if (backend.QuitRequested() && !quitting) RequestQuit();
+
+    // 2. Time.
+    Time::unscaledDeltaTime = realSeconds;
+    Time::unscaledTime += realSeconds;
+    Time::realtimeSinceStartup += realSeconds;
+    float frameDelta = std::min(realSeconds, Time::maximumDeltaTime) * std::max(Time::timeScale, 0.0f);
+    Time::deltaTime = frameDelta;
+    Time::time += frameDelta;
+
+    // 3. Physics.
+    fixedAccumulator += frameDelta;
+    FixedSteps();
+    Time::deltaTime = frameDelta;
+
+    // 4-8. Scene phases; indexed loops because a phase may load another scene.
+    for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunPointerEvents();
+    for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunStartAndUpdate();
+    for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunRoutines();
+    for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunLateUpdate();
+    for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunEndOfFrame();
+    if (endOfFrameHook) endOfFrameHook();
+
+    // 9. Render.
+    backend.Render(*this);
+}
+
+void Engine::FixedSteps() {
+    float step = Time::fixedDeltaTime;
+    if (step <= 0) return;
+    while (fixedAccumulator + kStepSlackSeconds >= step) {
+        fixedAccumulator -= step;
+        Time::deltaTime = step;
+        for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunFixedUpdate();
+        // The count moves before the waiters resume: a wait filed after this point is for the next step.
+        ++Time::physicsStepCount;
+        for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunPhysicsStep(step);
+    }
+    fixedAccumulator = std::max(fixedAccumulator, 0.0);
+}
+
+void Engine::Run(long long maxFrames) {
+    for (long long frame = 0; !quitting && (maxFrames < 0 || frame < maxFrames); ++frame)
+        Step(frame == 0 ? 0.0f : backend.NextFrameSeconds());
+}
+
+bool Engine::RequestQuit() {
+    if (quitRequestHook && !quitRequestHook()) return false;
+    quitting = true;
+    return true;
+}
+
+}  // namespace platform

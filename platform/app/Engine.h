@@ -1,0 +1,69 @@
+// The frame loop. One thread; each frame, in this order:
+//   1. backend events -> Input
+//   2. time: deltaTime = min(real frame time, maximumDeltaTime) * timeScale
+//   3. physics steps while the scaled accumulator holds fixedDeltaTime: every FixedUpdate, the step,
+//      then the routines waiting for it
+//   4. UI pointer events
+//   5. pending Starts, then every Update
+//   6. routines due this frame, in start order
+//   7. every LateUpdate
+//   8. end-of-frame work of the scene systems (request polling, …), then deferred destroys
+//   9. render (windowed backends)
+// Each phase runs over every scene, in load order, before the next phase begins.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Backend.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+class Engine {
+public:
+    /// Makes the engine current and resets Time and Input.
+    explicit Engine(Backend& backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine made last and still alive, or null.
+    static Engine* Current();
+
+    Backend& GetBackend() { return backend; }
+
+    /// A new empty live scene, run after the scenes already loaded.
+    Scene& CreateScene(std::string name);
+    /// Takes a built scene (from a loader) and runs it after the scenes already loaded.
+    Scene& AddScene(std::unique_ptr<Scene> scene);
+    /// Destroys a scene whole. Not from inside that scene's own hooks or routines.
+    void UnloadScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
+
+    /// Runs one whole frame that took `realSeconds` of real time.
+    void Step(float realSeconds);
+    /// Runs frames until a quit is granted or `maxFrames` frames have run (negative: no limit).
+    void Run(long long maxFrames = -1);
+
+    /// Asks to quit; granted unless `quitRequestHook` says no. Returns whether it was granted.
+    bool RequestQuit();
+    bool Quitting() const { return quitting; }
+    /// Answers quit requests; true grants. Unset grants every request.
+    std::function<bool()> quitRequestHook;
+
+    /// Runs after the frame's deferred destroys, before rendering (for tools and tests).
+    std::function<void()> endOfFrameHook;
+
+private:
+    void FixedSteps();
+
+    Backend& backend;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    double fixedAccumulator = 0;
+    bool quitting = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// A backend with no window and no GL: time advances by a fixed frame length, input is scripted.
+#pragma once
+
+#include <vector>
+
+#include "platform/app/Backend.h"
+#include "platform/app/Input.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+public:
+    /// `frameSeconds` is the frame length that Engine::Run uses.
+    explicit HeadlessBackend(float frameSeconds = 1.0f / 60.0f) : frameSeconds(frameSeconds) {}
+
+    // Scripted input, delivered at the start of the next frame in the order queued.
+    void QueueKey(Key key, bool down);
+    /// Presses (`down`) or releases the primary pointer at `pixels`.
+    void QueuePointer(vec2 pixels, bool down);
+    void QueuePointerMove(vec2 pixels);
+    void QueueTouch(const Touch& touch);
+    void QueueQuit() { quitQueued = true; }
+
+    void PollEvents() override;
+    bool QuitRequested() const override { return quit; }
+    float NextFrameSeconds() override { return frameSeconds; }
+
+private:
+    struct Event {
+        enum class Kind { Key, Button, Move, Touch } kind;
+        Key key = Key::None;
+        bool down = false;
+        vec2 position{0};
+        Touch touch{};
+    };
+    std::vector<Event> queued;
+    float frameSeconds;
+    bool quitQueued = false;
+    bool quit = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/time/Routine.h"
+
+namespace platform {
+
+class Behaviour : public Component {
+public:
+    bool EnabledSelf() const override { return enabled; }
+    bool Enabled() const { return enabled; }
+    /// Switching off stops every routine this behaviour started.
+    void SetEnabled(bool value);
+
+    /// Starts a routine owned by this behaviour; its first step runs before this returns. On a behaviour
+    /// that is not active and enabled nothing starts, a warning is logged and the handle is empty.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops one routine; empty, finished and foreign handles are ignored.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    /// True while the routine named by `handle` runs.
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+private:
+    bool enabled = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// A scene owns its nodes (and through them every component), runs their lifecycle hooks and routines.
+//
+// Lifecycle, in the order hooks can run for one component:
+//   OnCreate  once, the first time its node is active in the hierarchy (inside AddComponent or
+//             SetActive when that is already so);
+//   OnEnable / OnDisable  whenever enabled && active-in-hierarchy flips;
+//   Start     once, at the start of the first update phase after it was first enabled;
+//   FixedUpdate / Update / LateUpdate  while enabled, after Start;
+//   OnDestroy at the end of the frame in which Destroy was called (only if it was created).
+// Components are updated in the order in which they were first enabled. A scene that is not live (a
+// store of templates) keeps its trees but never runs a hook.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/time/RoutineScheduler.h"
+
+namespace platform {
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene", bool live = true);
+    /// Destroys every node; in a live scene the disable and destroy hooks run.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name; }
+    bool IsLive() const { return live; }
+
+    /// A new active node at the origin, last child of `parent` (or a new root); `parent` must belong to
+    /// this scene.
+    Node& CreateNode(std::string nodeName, Node* parent = nullptr);
+    /// Queues a node with its subtree, or one component, for destruction at the end of the frame.
+    void Destroy(Node& node);
+    void Destroy(Component& component);
+    /// Destroys at once (hooks included). For loaders undoing a failed build and for tools; game code
+    /// uses Destroy.
+    void DestroyImmediate(Node& node);
+    /// Runs the queued destroys now (the engine does this at the end of every frame).
+    void FlushDestroyed();
+
+    const std::vector<Node*>& Roots() const { return roots; }
+    int NodeCount() const { return int(nodes.size()); }
+    /// Node by path of names from a root ("Stage/Player/Hips"), inactive nodes included; null if absent.
+    Node* Find(std::string_view path) const;
+    /// First active node with `tag`, depth first in root order; null if none.
+    Node* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
+
+    RoutineScheduler& Routines() { return routines; }
+
+    /// Adds a system; systems run in the order they were added.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        static_assert(std::is_base_of_v<SceneSystem, T>);
+        T& ref = *system;
+        systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Frame phases, called by the engine in this order (see Engine.h).
+    void RunFixedUpdate();
+    void RunPhysicsStep(float seconds);
+    void RunPointerEvents();
+    void RunStartAndUpdate();
+    void RunRoutines();
+    void RunLateUpdate();
+    void RunEndOfFrame();
+
+private:
+    friend class Node;
+    friend class Behaviour;
+
+    // Recomputes active-in-hierarchy below `root`, then runs creation and enable/disable hooks there.
+    void RefreshActivation(Node& root);
+    void RunActivationHooks(Node& node);
+    void Create(Component& c);
+    void RefreshEnabled(Component& c);
+    void OnComponentAdded(Component& c);
+    void TearDown(Node& node);
+    void Free(Node& node);
+    void SweepDestroyed();
+
+    std::string name;
+    bool live;
+    std::vector<std::unique_ptr<Node>> nodes;
+    std::vector<Node*> roots;
+    std::vector<Component*> runList;     // order of first enable
+    std::vector<Component*> startQueue;  // enabled, Start not yet run
+    std::vector<Node*> destroyNodes;
+    std::vector<Component*> destroyComponents;
+    bool sweepNeeded = false;
+    std::vector<std::unique_ptr<SceneSystem>> systems;
+    RoutineScheduler routines;
+};
+
+}  // namespace platform

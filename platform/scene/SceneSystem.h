@@ -1,0 +1,17 @@
+// A per-scene service that the frame loop drives at fixed points (physics world, UI event system, …).
+#pragma once
+
+namespace platform {
+
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    /// One physics step of `seconds`, after every FixedUpdate of the step.
+    virtual void FixedStep(float seconds) { (void)seconds; }
+    /// UI pointer events, before the frame's Updates.
+    virtual void PointerEvents() {}
+    /// After every LateUpdate, before deferred destroys.
+    virtual void EndOfFrame() {}
+};
+
+}  // namespace platform

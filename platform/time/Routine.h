@@ -1,0 +1,119 @@
+// Routines: frame-stepped tasks written as C++20 coroutines. A function returning Routine is started
+// on an owner behaviour (`owner.StartRoutine(FadeRoutine())`); its first step runs inside that call,
+// later steps when the wait it awaited is over. Only the waits below may be awaited.
+#pragma once
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace platform {
+
+class RoutineScheduler;
+
+/// Names a started routine; a default handle is empty. A routine slot is a RoutineHandle field:
+/// it keeps naming a routine after it finished, so stopping a finished routine is harmless.
+struct RoutineHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 = empty
+
+    bool Empty() const { return generation == 0; }
+    explicit operator bool() const { return !Empty(); }
+    void Reset() { *this = {}; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+/// Resume on the next frame.
+struct NextFrame {};
+/// Resume once this many seconds of scaled time have passed (frozen while timeScale is 0). A wait of 0
+/// or less still resumes no earlier than the next frame.
+struct WaitForSeconds {
+    float seconds = 0;
+};
+/// Resume once this many seconds of real time have passed, whatever the time scale.
+struct WaitForSecondsRealtime {
+    float seconds = 0;
+};
+/// Resume after the next physics step.
+struct WaitForPhysicsStep {};
+/// Resume on the first frame (from the next one on) on which `ready(context)` is true. Used for
+/// requests that finish outside the routine; `context` must outlive the wait.
+struct WaitUntil {
+    bool (*ready)(const void* context) = nullptr;
+    const void* context = nullptr;
+};
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    /// Awaiter for every wait: it files the routine with its scheduler and suspends.
+    struct WaitAwaiter {
+        promise_type& promise;
+        enum class Kind { Frame, Scaled, Realtime, Physics, Until } kind;
+        float seconds = 0;
+        WaitUntil until{};
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle) const noexcept;
+        void await_resume() const noexcept {}
+    };
+    /// Awaiter for another routine: resumes when it ends (at once if it already has).
+    struct RoutineAwaiter {
+        promise_type& promise;
+        RoutineHandle target;
+        bool await_ready() const noexcept { return false; }
+        bool await_suspend(Handle) const noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr;
+        std::uint32_t record = 0;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        [[noreturn]] void unhandled_exception() noexcept { std::terminate(); }
+
+        WaitAwaiter await_transform(NextFrame) noexcept { return {*this, WaitAwaiter::Kind::Frame}; }
+        WaitAwaiter await_transform(WaitForSeconds w) noexcept {
+            return {*this, WaitAwaiter::Kind::Scaled, w.seconds};
+        }
+        WaitAwaiter await_transform(WaitForSecondsRealtime w) noexcept {
+            return {*this, WaitAwaiter::Kind::Realtime, w.seconds};
+        }
+        WaitAwaiter await_transform(WaitForPhysicsStep) noexcept {
+            return {*this, WaitAwaiter::Kind::Physics};
+        }
+        WaitAwaiter await_transform(WaitUntil w) noexcept { return {*this, WaitAwaiter::Kind::Until, 0, w}; }
+        RoutineAwaiter await_transform(RoutineHandle target) noexcept { return {*this, target}; }
+
+        // Coroutine frames come from a pool so starting routines in steady play leaves the heap alone.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+    };
+
+    Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = nullptr; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    /// A routine that was never started frees its frame here.
+    ~Routine();
+
+    bool Valid() const { return bool(handle); }
+    /// Hands the coroutine over to a scheduler; the Routine is empty afterwards.
+    Handle Release() {
+        Handle h = handle;
+        handle = nullptr;
+        return h;
+    }
+
+private:
+    explicit Routine(Handle h) : handle(h) {}
+    Handle handle;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/time/RoutineFramePool.h"
+
+#include <array>
+#include <new>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClassCount = 32;  // pooled frames up to 2 KiB; larger ones use the heap directly
+constexpr std::size_t kFramesPerChunk = 16;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+std::array<FreeFrame*, kClassCount> freeLists{};
+std::size_t liveFrames = 0;
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes - 1; }
+
+}  // namespace
+
+void* RoutineFramePool::Allocate(std::size_t size) {
+    ++liveFrames;
+    std::size_t c = ClassOf(size);
+    if (c >= kClassCount) return ::operator new(size);
+    if (!freeLists[c]) {
+        std::size_t bytes = (c + 1) * kClassBytes;
+        auto* chunk = static_cast<char*>(::operator new(bytes * kFramesPerChunk));
+        for (std::size_t i = 0; i < kFramesPerChunk; ++i) {
+            auto* frame = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
+            frame->next = freeLists[c];
+            freeLists[c] = frame;
+        }
+    }
+    FreeFrame* frame = freeLists[c];
+    freeLists[c] = frame->next;
+    return frame;
+}
+
+void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
+    --liveFrames;
+    std::size_t c = ClassOf(size);
+    if (c >= kClassCount) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeLists[c];
+    freeLists[c] = f;
+}
+
+std::size_t RoutineFramePool::LiveFrames() { return liveFrames; }
+
+}  // namespace platform
