@@ -1,0 +1,36 @@
+#include "standard/util/BehaviourExtensions.h"
+
+namespace standard::BehaviourExtensions {
+
+using platform::Behaviour;
+using platform::Routine;
+using platform::RoutineHandle;
+
+void RestartRoutine(Behaviour& owner, RoutineHandle& routineVariable, Routine routineFunction) {
+    // Stop-old, store-new, start-new: the slot never holds the routine this call stopped. The slot is
+    // written again after the start, since the new routine's first step runs inside StartRoutine.
+    if (routineVariable) owner.StopRoutine(routineVariable);
+    routineVariable.Reset();
+    routineVariable = owner.StartRoutine(std::move(routineFunction));
+}
+
+void SafeStopRoutine(Behaviour& owner, RoutineHandle& routine) {
+    if (routine) owner.StopRoutine(routine);
+    routine.Reset();
+}
+
+void DelayExecute(Behaviour& owner, float delayTime, std::function<void()> executionFunction,
+                  bool useRealTime) {
+    owner.StartRoutine(DelayExecuteRoutine(delayTime, std::move(executionFunction), useRealTime));
+}
+
+Routine DelayExecuteRoutine(float delayTime, std::function<void()> executionFunction, bool useRealTime) {
+    // A fresh wait each time, not a cached one.
+    if (useRealTime)
+        co_await platform::WaitForSecondsRealtime{delayTime};
+    else
+        co_await platform::WaitForSeconds{delayTime};
+    executionFunction();
+}
+
+}  // namespace standard::BehaviourExtensions

@@ -1,0 +1,24 @@
+// Shared wait objects, one per length, so a routine that waits in a loop allocates its wait once.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "platform/time/Routine.h"
+
+namespace standard::TimeExtensions {
+
+/// Equality of cached-wait keys: exact float equality; the hash is the float's standard hash.
+struct FloatComparer {
+    bool operator()(float a, float b) const { return a == b; }
+    std::size_t operator()(float key) const { return std::hash<float>{}(key); }
+};
+
+/// The process-wide scaled-time wait of `seconds`; made on first request and kept for the process.
+const platform::WaitForSeconds& CachedWait(float seconds);
+/// The process-wide wait that resumes a routine after the next physics step.
+const platform::WaitForPhysicsStep& PhysicsStepWait();
+/// Number of wait lengths cached so far.
+std::size_t CachedWaitCount();
+
+}  // namespace standard::TimeExtensions
