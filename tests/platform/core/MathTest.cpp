@@ -1,0 +1,72 @@
+#include "platform/core/Math.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+void ExpectNear(vec3 a, vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathTest, EulerAppliesZThenXThenY) {
+    // Each single-axis case against a known left-handed result, then a combined one against the
+    // explicit product order.
+    ExpectNear(Euler(0, 90, 0) * kVec3Forward, kVec3Right);
+    ExpectNear(Euler(90, 0, 0) * kVec3Forward, -kVec3Up);
+    ExpectNear(Euler(0, 0, 90) * kVec3Right, kVec3Up);
+    vec3 v{0.3f, -0.2f, 0.9f};
+    quat combined = Euler(30, 45, 60);
+    vec3 stepwise = AngleAxis(45, kVec3Up) * (AngleAxis(30, kVec3Right) * (AngleAxis(60, kVec3Forward) * v));
+    ExpectNear(combined * v, stepwise);
+}
+
+TEST(MathTest, EulerReadBackIsInZeroTo360) {
+    struct Case {
+        vec3 in, out;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},
+        {{-30, 0, 0}, {330, 0, 0}},
+        {{10, -90, 45}, {10, 270, 45}},
+        {{0, 370, 0}, {0, 10, 0}},
+        {{20, 30, -40}, {20, 30, 320}},
+    };
+    for (const Case& c : cases) {
+        vec3 e = EulerAngles(Euler(c.in));
+        ExpectNear(e, c.out, 1e-2f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(e[i], 0.0f);
+            EXPECT_LT(e[i], 360.0f);
+        }
+    }
+}
+
+TEST(MathTest, NormalizeAndLerpEdges) {
+    EXPECT_EQ(Normalize(vec3(0.000005f, 0, 0)), vec3(0));
+    ExpectNear(Normalize(vec3(0, 3, 4)), vec3(0, 0.6f, 0.8f));
+    EXPECT_FLOAT_EQ(Lerp(0.0f, 10.0f, 1.5f), 10.0f);
+    EXPECT_FLOAT_EQ(Lerp(0.0f, 10.0f, -1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(WrapDegrees(-1e-9f), 0.0f);
+    EXPECT_FLOAT_EQ(DeltaAngle(350, 10), 20);
+}
+
+TEST(MathTest, LookRotationPointsForwardAndKeepsUp) {
+    quat q = LookRotation(vec3(1, 0, 1), kVec3Up);
+    ExpectNear(q * kVec3Forward, Normalize(vec3(1, 0, 1)));
+    ExpectNear(q * kVec3Up, kVec3Up);
+    // Degenerate inputs stay finite.
+    quat straightUp = LookRotation(kVec3Up, kVec3Up);
+    ExpectNear(straightUp * kVec3Forward, kVec3Up);
+    EXPECT_EQ(LookRotation(vec3(0), kVec3Up), kQuatIdentity);
+}
+
+TEST(MathTest, FromToRotationHandlesOppositeDirections) {
+    ExpectNear(FromToRotation(kVec3Right, kVec3Up) * kVec3Right, kVec3Up);
+    ExpectNear(FromToRotation(kVec3Right, -kVec3Right) * kVec3Right, -kVec3Right);
+    EXPECT_NEAR(Angle(kQuatIdentity, Euler(0, 90, 0)), 90.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+void ExpectNear(vec3 a, vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct Marker : Behaviour {
+    int id = 0;
+};
+struct Other : Component {};
+
+TEST(NodeTest, WorldValuesFollowParentChanges) {
+    Scene scene;
+    Node& parent = scene.CreateNode("P");
+    Node& child = scene.CreateNode("C", &parent);
+    child.SetLocalPosition({1, 0, 0});
+    ExpectNear(child.Position(), {1, 0, 0});  // caches world values
+    parent.SetLocalPosition({0, 2, 0});
+    parent.SetLocalRotation(Euler(0, 0, 90));
+    parent.SetLocalScale({2, 2, 2});
+    ExpectNear(child.Position(), {0, 4, 0});  // the cache was invalidated by the parent's change
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(child.Right(), {0, 1, 0});
+    child.SetPosition({3, 3, 0});
+    ExpectNear(child.LocalPosition(), {0.5f, -1.5f, 0});
+    ExpectNear(child.InverseTransformPoint(child.TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST(NodeTest, SetParentKeepsWorldOrLocal) {
+    Scene scene;
+    Node& a = scene.CreateNode("A");
+    a.SetLocalPosition({5, 0, 0});
+    a.SetLocalRotation(Euler(0, 90, 0));
+    a.SetLocalScale({2, 2, 2});
+    Node& n = scene.CreateNode("N");
+    n.SetLocalPosition({1, 1, 1});
+    n.SetParent(&a, true);
+    ExpectNear(n.Position(), {1, 1, 1});
+    EXPECT_LT(Angle(n.Rotation(), kQuatIdentity), 1e-2f);
+    ExpectNear(n.LossyScale(), {1, 1, 1});
+    n.SetParent(nullptr, false);
+    n.SetParent(&a, false);
+    ExpectNear(n.Position(), a.TransformPoint(n.LocalPosition()));
+    // Cycles are refused and leave the tree as it was.
+    a.SetParent(&n);
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(n.Parent(), &a);
+}
+
+TEST(NodeTest, LookupsWalkDepthFirstAndSkipInactive) {
+    Scene scene;
+    Node& root = scene.CreateNode("Root");
+    Node& a = scene.CreateNode("A", &root);
+    Node& a1 = scene.CreateNode("A1", &a);
+    Node& b = scene.CreateNode("B", &root);
+    a1.AddComponent<Marker>().id = 1;
+    b.AddComponent<Marker>().id = 2;
+    EXPECT_EQ(root.GetComponentInChildren<Marker>()->id, 1);
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>()->id, 2);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true)->id, 1);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(root.GetComponentInChildren<Other>(), nullptr);
+    EXPECT_EQ(b.GetComponentInParent<Marker>()->id, 2);
+    EXPECT_EQ(scene.Find("Root/A/A1"), &a1);
+    EXPECT_EQ(root.Find("A/A1"), &a1);
+    EXPECT_EQ(scene.Find("Root/Z"), nullptr);
+    a1.SetTag("MainCamera");
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), nullptr);  // inactive
+    a.SetActive(true);
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), &a1);
+}
+
+TEST(NodeTest, SiblingOrderCanChange) {
+    Scene scene;
+    Node& root = scene.CreateNode("Root");
+    Node& a = scene.CreateNode("A", &root);
+    Node& b = scene.CreateNode("B", &root);
+    a.SetAsLastSibling();
+    EXPECT_EQ(root.Child(0), &b);
+    EXPECT_EQ(a.SiblingIndex(), 1);
+    a.SetSiblingIndex(0);
+    EXPECT_EQ(root.Child(0), &a);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/time/RoutineFramePool.h"
+#include "platform/time/Time.h"
+#include "tests/support/EngineFixture.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> journal;
+
+struct Owner : Behaviour {
+    void Update() override { journal.push_back("Update"); }
+    void LateUpdate() override { journal.push_back("LateUpdate"); }
+
+    Routine Steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            journal.push_back("step" + std::to_string(i));
+            co_await NextFrame{};
+        }
+        journal.push_back("done");
+    }
+    Routine Seconds(float s) {
+        co_await WaitForSeconds{s};
+        journal.push_back("scaled");
+    }
+    Routine Realtime(float s) {
+        co_await WaitForSecondsRealtime{s};
+        journal.push_back("real");
+    }
+    Routine Physics() {
+        for (;;) {
+            co_await WaitForPhysicsStep{};
+            journal.push_back("physics@" + std::to_string(Time::physicsStepCount));
+        }
+    }
+    Routine StopsItself() {
+        co_await NextFrame{};
+        journal.push_back("before");
+        StopRoutine(self);
+        journal.push_back("after stop, same step");
+        co_await NextFrame{};
+        journal.push_back("never");
+    }
+    Routine AwaitsChild() {
+        journal.push_back("parent");
+        co_await StartRoutine(Steps(2));
+        journal.push_back("parent resumed");
+    }
+    RoutineHandle self;
+};
+
+class RoutineTest : public limber::testing::EngineFixture {
+protected:
+    void SetUp() override { journal.clear(); }
+    std::vector<std::string> Take() {
+        std::vector<std::string> j;
+        j.swap(journal);
+        return j;
+    }
+    Owner& MakeOwner() {
+        Owner& o = scene.CreateNode("Owner").AddComponent<Owner>();
+        Step();  // past Start
+        Take();
+        return o;
+    }
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartThenOncePerFrameAfterUpdates) {
+    Owner& o = MakeOwner();
+    RoutineHandle h = o.StartRoutine(o.Steps(2));
+    EXPECT_EQ(Take(), Journal{"step0"});
+    Step();
+    Step();
+    EXPECT_EQ(Take(), (Journal{"Update", "step1", "LateUpdate", "Update", "done", "LateUpdate"}));
+    EXPECT_FALSE(o.IsRoutineRunning(h));
+    o.StopRoutine(h);  // finished handle: harmless
+}
+
+TEST_F(RoutineTest, ZeroDelayWaitsAFrameAndScaledWaitsFreezeAtTimeScaleZero) {
+    Owner& o = MakeOwner();
+    o.StartRoutine(o.Seconds(0));
+    o.StartRoutine(o.Realtime(0.5f));
+    o.StartRoutine(o.Seconds(0.5f));
+    EXPECT_EQ(Take(), Journal{});
+    Time::timeScale = 0;
+    Step(1, 0.1f);
+    EXPECT_EQ(Take(), (Journal{"Update", "scaled", "LateUpdate"}));  // zero delay: next frame, even paused
+    Step(3, 0.1f);
+    Take();
+    Step(1, 0.1f);  // 0.5 s of real time have passed; the scaled clock has not moved
+    EXPECT_EQ(Take(), (Journal{"Update", "real", "LateUpdate"}));
+    Time::timeScale = 1;
+    Step(4, 0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled"), 0);
+    Step(1, 0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled"), 1);
+}
+
+TEST_F(RoutineTest, DeactivatingOrDisablingTheOwnerStopsItsRoutines) {
+    Owner& o = MakeOwner();
+    std::size_t framesBefore = RoutineFramePool::LiveFrames();
+    RoutineHandle a = o.StartRoutine(o.Steps(100));
+    o.GetNode().SetActive(false);
+    EXPECT_FALSE(o.IsRoutineRunning(a));
+    o.GetNode().SetActive(true);
+    RoutineHandle b = o.StartRoutine(o.Steps(100));
+    o.SetEnabled(false);
+    EXPECT_FALSE(o.IsRoutineRunning(b));
+    Take();
+    Step(3);
+    EXPECT_EQ(Take(), Journal{});  // stopped routines never resume (and the owner is disabled)
+    EXPECT_EQ(RoutineFramePool::LiveFrames(), framesBefore);
+
+    LogCapture log;
+    EXPECT_TRUE(o.StartRoutine(o.Steps(1)).Empty());  // not active and enabled: nothing starts
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(RoutineTest, ARoutineStoppingItselfFinishesItsStepAndIsDestroyed) {
+    Owner& o = MakeOwner();
+    std::size_t framesBefore = RoutineFramePool::LiveFrames();
+    o.self = o.StartRoutine(o.StopsItself());
+    Step(2);
+    EXPECT_FALSE(o.IsRoutineRunning(o.self));
+    EXPECT_EQ(Take(), (Journal{"Update", "before", "after stop, same step", "LateUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(RoutineFramePool::LiveFrames(), framesBefore);
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
+    Owner& o = MakeOwner();
+    o.StartRoutine(o.AwaitsChild());
+    Step(2);
+    EXPECT_EQ(Take(), (Journal{"parent", "step0", "Update", "step1", "LateUpdate", "Update", "done",
+                               "parent resumed", "LateUpdate"}));
+}
+
+TEST_F(RoutineTest, PhysicsWaitsResumeAfterEachStep) {
+    Owner& o = MakeOwner();
+    std::int64_t steps = Time::physicsStepCount;
+    o.StartRoutine(o.Physics());
+    // 1/60 s is left in the accumulator from the first frame; with 0.04 s more it holds two 0.02 s steps.
+    Step(1, 0.04f);
+    EXPECT_EQ(Take(), (Journal{"physics@" + std::to_string(steps + 1), "physics@" + std::to_string(steps + 2),
+                               "Update", "LateUpdate"}));
+    Step(1, 0.005f);  // 1/60 + 0.005 completes the third step
+    EXPECT_EQ(Take(), (Journal{"physics@" + std::to_string(steps + 3), "Update", "LateUpdate"}));
+}
+
+}  // namespace
+}  // namespace platform
