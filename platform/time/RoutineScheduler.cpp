@@ -35,6 +35,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner) {
     r.coroutine.promise().scheduler = this;
     r.coroutine.promise().record = index;
     ++activeCount;
+    // Routines that start and end between frames would otherwise grow the list without bound.
+    if (passDepth == 0 && deadEntries > 32 && deadEntries * 2 > order.size()) CompactOrder();
     order.push_back({index, r.generation});
     RoutineHandle handle{index, r.generation};
     Resume(index);
@@ -44,6 +46,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner) {
 void RoutineScheduler::Resume(std::uint32_t index) {
     Record& r = records[index];
     r.running = true;
+    if (r.wait == Wait::Routine) --routineWaits;
     r.wait = Wait::None;
     r.coroutine.resume();
     r.running = false;
@@ -53,6 +56,8 @@ void RoutineScheduler::Resume(std::uint32_t index) {
 void RoutineScheduler::Finish(std::uint32_t index, bool finishedNaturally) {
     Record& r = records[index];
     RoutineHandle ended{index, r.generation};
+    if (r.wait == Wait::Routine) --routineWaits;
+    r.wait = Wait::None;
     r.coroutine.destroy();
     r.coroutine = nullptr;
     r.alive = false;
@@ -60,9 +65,12 @@ void RoutineScheduler::Finish(std::uint32_t index, bool finishedNaturally) {
     r.generation = r.generation == UINT32_MAX ? 1 : r.generation + 1;
     freeRecords.push_back(index);
     --activeCount;
+    ++deadEntries;
     orderDirty = true;
+    if (routineWaits == 0) return;
 
     // Release the routines that awaited this one. Index loop: resuming one may start more routines.
+    ++passDepth;
     for (std::size_t i = 0; i < order.size(); ++i) {
         auto [waiter, generation] = order[i];
         Record& w = records[waiter];
@@ -70,10 +78,12 @@ void RoutineScheduler::Finish(std::uint32_t index, bool finishedNaturally) {
         if (finishedNaturally && !w.running) {
             Resume(waiter);
         } else {
+            --routineWaits;
             w.wait = Wait::Frame;
             w.waitFrame = Time::frameCount - 1;
         }
     }
+    --passDepth;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -92,18 +102,22 @@ void RoutineScheduler::StopOwned(RoutineHandle handle, const Behaviour* owner) {
 
 void RoutineScheduler::StopAllOwnedBy(const Behaviour* owner) {
     if (activeCount == 0) return;
+    ++passDepth;
     for (std::size_t i = 0; i < order.size(); ++i) {
         auto [index, generation] = order[i];
         Record& r = records[index];
         if (r.alive && r.generation == generation && r.owner == owner) Stop({index, generation});
     }
+    --passDepth;
 }
 
 void RoutineScheduler::StopAll() {
+    ++passDepth;
     for (std::size_t i = 0; i < order.size(); ++i) {
         auto [index, generation] = order[i];
         if (records[index].alive && records[index].generation == generation) Stop({index, generation});
     }
+    --passDepth;
     CompactOrder();
 }
 
@@ -126,15 +140,18 @@ bool RoutineScheduler::IsDue(const Record& r) const {
 
 void RoutineScheduler::ResumeFrame() {
     // Routines started during this pass are appended and were filed this frame, so they are not due.
+    ++passDepth;
     for (std::size_t i = 0; i < order.size(); ++i) {
         auto [index, generation] = order[i];
         Record& r = records[index];
         if (r.alive && r.generation == generation && IsDue(r)) Resume(index);
     }
+    --passDepth;
     CompactOrder();
 }
 
 void RoutineScheduler::ResumePhysicsStep() {
+    ++passDepth;
     for (std::size_t i = 0; i < order.size(); ++i) {
         auto [index, generation] = order[i];
         Record& r = records[index];
@@ -142,6 +159,7 @@ void RoutineScheduler::ResumePhysicsStep() {
             r.waitStep < Time::physicsStepCount)
             Resume(index);
     }
+    --passDepth;
 }
 
 void RoutineScheduler::FileWait(std::uint32_t index, Routine::WaitAwaiter::Kind kind, float seconds,
@@ -173,18 +191,20 @@ bool RoutineScheduler::FileRoutineWait(std::uint32_t index, RoutineHandle target
     if (!IsRunning(target)) return false;  // already over: carry on without suspending
     Record& r = records[index];
     r.wait = Wait::Routine;
+    ++routineWaits;
     r.awaited = target;
     r.waitFrame = Time::frameCount;
     return true;
 }
 
 void RoutineScheduler::CompactOrder() {
-    if (!orderDirty) return;
+    if (!orderDirty || passDepth > 0) return;
     std::erase_if(order, [this](const OrderEntry& e) {
         const Record& r = records[e.index];
         return !r.alive || r.generation != e.generation;
     });
     orderDirty = false;
+    deadEntries = 0;
 }
 
 }  // namespace platform

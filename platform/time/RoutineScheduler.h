@@ -79,6 +79,9 @@ private:
     };
     std::vector<OrderEntry> order;  // start order; stale entries are swept by CompactOrder
     int activeCount = 0;
+    int routineWaits = 0;  // records waiting on another routine; most frames have none
+    std::size_t deadEntries = 0;
+    int passDepth = 0;  // > 0 while a loop walks `order`; compaction must wait
     bool orderDirty = false;
 };
 
