@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 namespace platform {
 namespace {
 
-void ExpectNear(vec3 a, vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using limber::testing::ExpectNear;
 
 TEST(MathTest, EulerAppliesZThenXThenY) {
     // Each single-axis case against a known left-handed result, then a combined one against the

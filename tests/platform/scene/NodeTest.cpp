@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
 namespace {
 
-void ExpectNear(vec3 a, vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using limber::testing::ExpectNear;
 
 struct Marker : Behaviour {
     int id = 0;
