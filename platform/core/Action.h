@@ -86,6 +86,18 @@ public:
         return n;
     }
     bool Empty() const { return Count() == 0; }
+
+    /// Visits every live handler in order (content loading retargets bound methods on copies).
+    template <class F>
+    void ForEachHandler(F&& visit) {
+        for (auto& entry : entries)
+            if (entry->token != 0) visit(entry->handler);
+    }
+    template <class F>
+    void ForEachHandler(F&& visit) const {
+        for (const auto& entry : entries)
+            if (entry->token != 0) visit(static_cast<const Handler&>(entry->handler));
+    }
     explicit operator bool() const { return !Empty(); }
 
 private:
