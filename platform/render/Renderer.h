@@ -1,0 +1,29 @@
+// Draws a frame: every camera in increasing depth (into its render texture or the screen), then the
+// overlay drawers. Needs a current GL 3.3 core context (see GlContext).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Result.h"
+
+namespace platform {
+
+class Scene;
+
+class Renderer {
+public:
+    /// Draws the frame into `framebuffer` (0: the window), Screen::width x Screen::height pixels;
+    /// overlays are drawn for each scene of `scenes`, in order. Does nothing without a context.
+    static void RenderFrame(const std::vector<std::unique_ptr<Scene>>& scenes, unsigned framebuffer = 0);
+    /// Draws the frame offscreen at the screen's size and writes it to `path` as a PNG.
+    static Result<void> Screenshot(const std::vector<std::unique_ptr<Scene>>& scenes, const std::string& path);
+};
+
+/// Writes the current frame of the running engine's scenes (cameras, then overlays) to `path` as a PNG,
+/// at the screen's size. Fails without a GL context (headless with no display) or when the file cannot
+/// be written.
+Result<void> Screenshot(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// An RGBA picture held on the CPU and uploaded to GL on first use. Rows run bottom to top, like GL
+// textures and screen coordinates: pixel (x, y) is Pixels()[y * Width() + x] with y = 0 the bottom row.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Result.h"
+
+namespace platform {
+
+class Texture {
+public:
+    /// Largest width or height accepted from a file or memory; bigger pictures are refused.
+    static constexpr int kMaxSize = 8192;
+
+    /// A picture of `width` x `height` (each 1..kMaxSize) from `pixels` (bottom row first; resized to fit).
+    Texture(int width, int height, std::vector<Color32> pixels);
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Reads a PNG (or another format stb_image knows) from a file.
+    static Result<std::unique_ptr<Texture>> Load(const std::string& path);
+    /// Decodes an encoded picture in memory; `name` is used in error messages.
+    static Result<std::unique_ptr<Texture>> Decode(const std::uint8_t* data, std::size_t size,
+                                                   std::string_view name);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    /// The CPU copy, bottom row first; empty for render textures (use RenderTexture::ReadPixels).
+    const std::vector<Color32>& Pixels() const { return pixels; }
+    /// Pixel at (x, y) from the bottom-left; transparent black outside the picture.
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 color);
+    /// Replaces every pixel (bottom row first; resized to fit); uploaded again on next use.
+    void SetPixels(std::vector<Color32> newPixels);
+    /// Linear (smooth) or nearest-pixel sampling; linear by default.
+    void SetFilterLinear(bool linear);
+
+    /// Writes the picture as a PNG (top row first, as files expect).
+    Result<void> SavePng(const std::string& path) const;
+
+    /// GL texture name for drawing. Needs a current context (GlContext::Available()); 0 without one.
+    virtual unsigned GlTexture();
+
+protected:
+    /// A texture whose pixels live only on the GPU (render textures).
+    Texture(int width, int height);
+    /// Deletes the GL texture if it belongs to the current context.
+    void ReleaseGl();
+    void ApplySampling();
+
+    int width;
+    int height;
+    std::vector<Color32> pixels;
+    unsigned glName = 0;
+    unsigned glGeneration = 0;
+    bool dirty = true;
+    bool filterLinear = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/window/GlWindow.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/render/GlContext.h"
+
+namespace platform {
+
+struct GlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+namespace {
+
+std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// Scales a requested window down to the display's usable area, keeping its aspect ratio.
+void FitToDisplay(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Leave room for the title bar and borders.
+    double scale = std::min({1.0, 0.95 * usable.w / w, 0.9 * usable.h / h});
+    w = std::max(1, int(w * scale));
+    h = std::max(1, int(h * scale));
+}
+
+}  // namespace
+
+GlWindow::GlWindow(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+
+Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
+    // A touch must drive the pointer once: no mouse events made from touches, nor touches from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The game says when the screen may sleep (Screen::neverSleep); SDL would otherwise always block it.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return MakeError(SdlError("cannot open a display (set DISPLAY, or run under Xvfb)"));
+
+    auto impl = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    int w = std::max(options.width, 1), h = std::max(options.height, 1);
+    if (options.fitDisplay && options.visible) FitToDisplay(w, h);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    flags);
+    if (!impl->window) {
+        std::string error = SdlError("cannot create a window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return MakeError(error);
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context || SDL_GL_MakeCurrent(impl->window, impl->context) != 0) {
+        std::string error = SdlError("cannot create an OpenGL 3.3 core context");
+        if (impl->context) SDL_GL_DeleteContext(impl->context);
+        SDL_DestroyWindow(impl->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return MakeError(error);
+    }
+    if (epoxy_gl_version() < 33) {
+        int version = epoxy_gl_version();
+        SDL_GL_DeleteContext(impl->context);
+        SDL_DestroyWindow(impl->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return MakeError("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                         " found, 3.3 needed");
+    }
+    GlContext::Created();
+    return std::unique_ptr<GlWindow>(new GlWindow(std::move(impl)));
+}
+
+GlWindow::~GlWindow() {
+    GlContext::Destroying();
+    SDL_GL_DeleteContext(impl->context);
+    SDL_DestroyWindow(impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 GlWindow::WindowSize() const {
+    glm::ivec2 s;
+    SDL_GetWindowSize(impl->window, &s.x, &s.y);
+    return s;
+}
+
+glm::ivec2 GlWindow::DrawableSize() const {
+    glm::ivec2 s;
+    SDL_GL_GetDrawableSize(impl->window, &s.x, &s.y);
+    return s;
+}
+
+float GlWindow::Dpi() const {
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(impl->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 96;
+    return dpi;
+}
+
+unsigned GlWindow::Id() const { return SDL_GetWindowID(impl->window); }
+
+bool GlWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(impl->window); }
+
+}  // namespace platform
