@@ -1,0 +1,64 @@
+#include "tests/platform/render/XvfbDisplay.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+
+namespace limber::testing {
+
+XvfbDisplay::XvfbDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        reason = "cannot make a pipe for Xvfb";
+        return;
+    }
+    pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDERR_FILENO);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        reason = "cannot fork for Xvfb";
+        return;
+    }
+    // Xvfb writes the display number and a newline once it accepts connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 15000) > 0) {
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        reason = "Xvfb did not start (is the xvfb package installed?)";
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+        return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    // Mesa's software rasteriser gives a GL 3.3 core context on any machine.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ok = true;
+}
+
+XvfbDisplay::~XvfbDisplay() {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+}  // namespace limber::testing
