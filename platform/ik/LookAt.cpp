@@ -1,0 +1,23 @@
+#include "platform/ik/LookAt.h"
+
+#include <cmath>
+
+#include "platform/core/Math.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+
+namespace platform {
+
+void LookAt::Apply() {
+    if (!target) return;
+    Node& node = GetNode();
+    vec3 forward = target->Position() - node.Position();
+    if (!std::isfinite(forward.x) || !std::isfinite(forward.y) || !std::isfinite(forward.z)) return;
+    // Facing nothing would mean facing identity: keep the last turn instead of snapping to it.
+    if (Normalize(forward) == kVec3Zero) return;
+    node.SetRotation(LookRotation(forward, kVec3Up));
+}
+
+}  // namespace platform
+
+REGISTER_COMPONENT(platform::LookAt, Behaviour)

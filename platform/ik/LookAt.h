@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/scene/Behaviour.h"
+
+namespace platform {
+
+class Node;
+
+/// Turns its node so that its forward (+z) points at `target`, with world up (+y) as up, after every
+/// frame's updates while enabled.
+class LookAt : public Behaviour {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("target", target);
+    }
+    template <class M>
+    void Methods(M& m) {
+        m("Apply", &LookAt::Apply);
+    }
+
+    /// The node to face; none: the node keeps its rotation.
+    Node* target = nullptr;
+
+    /// Turns now, whether or not enabled. A target on the node itself keeps the current rotation; a
+    /// target straight above or below turns with another up.
+    void Apply();
+
+    void LateUpdate() override { Apply(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/ik/FabrikSolver.h"
+#include "platform/ik/LookAt.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using platform::FabrikSolver;
+using platform::Node;
+using platform::quat;
+using platform::vec3;
+
+bool Finite(vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(quat q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+
+class FabrikSolverTest : public limber::testing::EngineFixture {
+protected:
+    // A chain under a holder node: joints[0] is the root joint at `rootAt`, each next joint sits at the
+    // given local offset of the one before. The solver goes on the last joint.
+    struct Chain {
+        Node* holder;
+        std::vector<Node*> joints;
+        FabrikSolver* solver;
+        Node* target;
+        Node* pole;
+
+        Node* End() const { return joints.back(); }
+        std::vector<float> Lengths() const {
+            std::vector<float> out;
+            for (int b = 0; b + 1 < int(joints.size()); ++b) out.push_back(Length(b));
+            return out;
+        }
+        float Length(int bone) const {
+            return glm::distance(joints[bone]->Position(), joints[bone + 1]->Position());
+        }
+    };
+
+    Chain MakeChain(const std::vector<vec3>& offsets, vec3 rootAt = vec3(0), bool withPole = false,
+                    bool lookBeforeSolver = false) {
+        Chain c;
+        c.holder = &scene.CreateNode("Holder");
+        Node* joint = &scene.CreateNode("Joint0", c.holder);
+        joint->SetLocalPosition(rootAt);
+        c.joints.push_back(joint);
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            joint = &scene.CreateNode("Joint" + std::to_string(i + 1), joint);
+            joint->SetLocalPosition(offsets[i]);
+            c.joints.push_back(joint);
+        }
+        c.target = &scene.CreateNode("Target");
+        c.pole = withPole ? &scene.CreateNode("Pole") : nullptr;
+        if (lookBeforeSolver) c.End()->AddComponent<platform::LookAt>();
+        c.solver = &c.End()->AddComponent<FabrikSolver>();
+        c.solver->chainLength = int(offsets.size());
+        c.solver->target = c.target;
+        c.solver->pole = c.pole;
+        return c;
+    }
+
+    static void ExpectFinite(const Chain& c) {
+        for (Node* j : c.joints) {
+            EXPECT_TRUE(Finite(j->Position())) << j->Name();
+            EXPECT_TRUE(Finite(j->Rotation())) << j->Name();
+        }
+    }
+};
+
+TEST_F(FabrikSolverTest, ReachesTargetsWithinReachAndKeepsBoneLengths) {
+    struct Case {
+        std::vector<vec3> offsets;
+        vec3 target;
+    } cases[] = {
+        {{{1, 0.2f, 0}, {1, -0.2f, 0}}, {1.2f, 0.8f, 0}},
+        {{{1, 0.2f, 0}, {1, -0.2f, 0}}, {-0.5f, 1.0f, 0}},          // behind the root
+        {{{1, 0.2f, 0}, {1, -0.2f, 0}}, {0.6f, -0.4f, 0.9f}},       // out of the picture plane
+        {{{1, 0.2f, 0}, {1, -0.2f, 0}}, {1.8f, 0.3f, 0}},           // near full stretch
+        {{{0, -0.6f, 0.1f}, {0, -0.4f, -0.1f}}, {0.3f, -0.5f, 0}},  // unequal leg bones
+        {{{0.5f, 0.1f, 0}, {0.5f, 0.1f, 0}, {0.5f, -0.1f, 0}}, {0.9f, 0.6f, 0}},
+        {{{0.5f, 0.1f, 0}, {0.5f, 0.1f, 0}, {0.5f, -0.1f, 0}}, {-0.3f, -0.8f, 0.4f}},
+    };
+    for (const Case& k : cases) {
+        Chain c = MakeChain(k.offsets);
+        std::vector<float> lengths = c.Lengths();
+        c.target->SetPosition(k.target);
+        c.solver->SolveNow();
+        SCOPED_TRACE("bones " + std::to_string(k.offsets.size()) + ", target " + std::to_string(k.target.x) +
+                     " " + std::to_string(k.target.y) + " " + std::to_string(k.target.z));
+        EXPECT_LE(glm::distance(c.End()->Position(), k.target), c.solver->delta * 1.01f);
+        for (int b = 0; b < int(lengths.size()); ++b)
+            EXPECT_NEAR(c.Length(b), lengths[b], 1e-4f) << "bone " << b;
+        EXPECT_NEAR(glm::distance(c.joints[0]->Position(), vec3(0)), 0.0f, 1e-6f) << "the root stays put";
+        ExpectFinite(c);
+    }
+}
+
+TEST_F(FabrikSolverTest, ReachesEveryTargetOfASweepWithTheDefaultPasses) {
+    // Folded far and stretched nearly straight, in front, behind and out of the plane; chains that start
+    // almost straight are the slow case for reaching passes alone.
+    for (const std::vector<vec3>& offsets :
+         {std::vector<vec3>{{1, 0.05f, 0}, {1, -0.05f, 0}},
+          std::vector<vec3>{{0.5f, 0.1f, 0}, {0.5f, 0.1f, 0}, {0.5f, -0.1f, 0}}}) {
+        Chain c = MakeChain(offsets, vec3(0), true);
+        float total = 0;
+        for (int b = 0; b < int(offsets.size()); ++b) total += c.Length(b);
+        int misses = 0, solves = 0;
+        for (float share : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 0.97f})
+            for (int a = 0; a < 12; ++a)
+                for (float z : {-0.3f, 0.0f, 0.3f}) {
+                    float angle = glm::radians(30.0f * a);
+                    vec3 dir = glm::normalize(vec3(std::cos(angle), std::sin(angle), z));
+                    c.target->SetPosition(dir * share * total);
+                    c.pole->SetPosition(vec3(0, -1, 0.2f) + dir);
+                    c.solver->SolveNow();
+                    ++solves;
+                    if (glm::distance(c.End()->Position(), c.target->Position()) > c.solver->delta * 1.01f)
+                        ++misses;
+                }
+        EXPECT_EQ(misses, 0) << "of " << solves << " solves, " << offsets.size() << " bones";
+        ExpectFinite(c);
+    }
+}
+
+TEST_F(FabrikSolverTest, UnreachableTargetsGiveAStraightChainTowardThem) {
+    struct Case {
+        std::vector<vec3> offsets;
+        vec3 target;
+    } cases[] = {
+        {{{1, 0.3f, 0}, {1, -0.3f, 0}}, {5, 1, 0}},
+        {{{1, 0.3f, 0}, {1, -0.3f, 0}}, {-3, -3, 2}},
+        {{{0.5f, 0.1f, 0}, {0.5f, 0.1f, 0}, {0.5f, -0.1f, 0}}, {0, 4, 0}},
+    };
+    for (const Case& k : cases) {
+        Chain c = MakeChain(k.offsets);
+        std::vector<float> lengths = c.Lengths();
+        c.target->SetPosition(k.target);
+        c.solver->SolveNow();
+        vec3 dir = glm::normalize(k.target);
+        float along = 0;
+        for (int b = 0; b < int(lengths.size()); ++b) {
+            along += lengths[b];
+            vec3 expected = dir * along;
+            EXPECT_NEAR(glm::distance(c.joints[b + 1]->Position(), expected), 0.0f, 1e-4f)
+                << "joint " << b + 1;
+        }
+        EXPECT_EQ(c.solver->LastIterations(), 0);
+    }
+}
+
+TEST_F(FabrikSolverTest, PoleDecidesTheBendSide) {
+    // Elbow toward +y or -y in the plane z = 0, whatever side the reference pose bends to.
+    struct Case {
+        float referenceBend;  // y of the elbow in the reference pose
+        float poleY;
+    } cases[] = {{0.3f, 1}, {0.3f, -1}, {-0.3f, 1}, {-0.3f, -1}, {0, 1}, {0, -1}};
+    for (const Case& k : cases) {
+        Chain c = MakeChain({{1, k.referenceBend, 0}, {1, -k.referenceBend, 0}}, vec3(0), true);
+        c.pole->SetPosition({0.7f, 2 * k.poleY, 0});
+        c.target->SetPosition({1.3f, 0, 0});
+        c.solver->SolveNow();
+        SCOPED_TRACE("reference bend " + std::to_string(k.referenceBend) + ", pole y " +
+                     std::to_string(k.poleY));
+        vec3 elbow = c.joints[1]->Position();
+        EXPECT_GT(elbow.y * k.poleY, 0.3f);
+        EXPECT_NEAR(elbow.z, 0.0f, 1e-4f);
+        EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+    }
+}
+
+TEST_F(FabrikSolverTest, PoleBendsEveryInnerJointOfALongerChain) {
+    Chain c = MakeChain({{0.5f, 0.05f, 0}, {0.5f, 0, 0}, {0.5f, -0.05f, 0}}, vec3(0), true);
+    c.pole->SetPosition({0.75f, -2, 0});
+    c.target->SetPosition({1.0f, 0, 0});
+    c.solver->SolveNow();
+    EXPECT_LT(c.joints[1]->Position().y, 0.0f);
+    EXPECT_LT(c.joints[2]->Position().y, 0.0f);
+    EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+}
+
+TEST_F(FabrikSolverTest, DegenerateInputStaysFiniteAndUnflipped) {
+    struct Case {
+        const char* name;
+        std::vector<vec3> offsets;
+        vec3 target;
+        bool pole;
+        vec3 polePosition;
+        float elbowSide;  // expected sign of the elbow's y, 0: any
+        bool reached;
+    } cases[] = {
+        {"target on the root", {{1, 0.2f, 0}, {1, -0.2f, 0}}, {0, 0, 0}, false, {}, 1, true},
+        {"target on the root, unequal bones",
+         {{1, 0.2f, 0}, {0.5f, -0.2f, 0}},
+         {0, 0, 0},
+         false,
+         {},
+         0,
+         false},
+        {"zero-length first bone", {{0, 0, 0}, {1, 0, 0}}, {0.3f, 0.4f, 0}, false, {}, 0, false},
+        {"zero-length last bone", {{1, 0.2f, 0}, {0, 0, 0}}, {0.3f, 0.4f, 0}, false, {}, 0, false},
+        {"zero-length middle bone",
+         {{0.5f, 0.1f, 0}, {0, 0, 0}, {0.5f, -0.1f, 0}},
+         {0.3f, 0.4f, 0},
+         false,
+         {},
+         0,
+         true},
+        {"all bones zero length", {{0, 0, 0}, {0, 0, 0}}, {1, 1, 0}, false, {}, 0, false},
+        {"pole on the root-end line",
+         {{1, 0.2f, 0}, {1, -0.2f, 0}},
+         {1.2f, 0, 0},
+         true,
+         {0.6f, 0, 0},
+         1,
+         true},
+        {"pole on the root", {{1, -0.2f, 0}, {1, 0.2f, 0}}, {1.2f, 0, 0}, true, {0, 0, 0}, -1, true},
+        {"straight reference, target on its line", {{1, 0, 0}, {1, 0, 0}}, {1.5f, 0, 0}, false, {}, 0, true},
+        {"straight reference, pole below", {{1, 0, 0}, {1, 0, 0}}, {1.5f, 0, 0}, true, {1, -1, 0}, -1, true},
+        {"straight reference folded back", {{1, 0, 0}, {-1, 0, 0}}, {1.0f, 0.5f, 0}, false, {}, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chain c = MakeChain(k.offsets, vec3(0), k.pole);
+        if (k.pole) c.pole->SetPosition(k.polePosition);
+        c.target->SetPosition(k.target);
+        std::vector<float> lengths = c.Lengths();
+        for (int i = 0; i < 3; ++i) c.solver->SolveNow();  // repeated solves stay where the first one went
+        ExpectFinite(c);
+        for (int b = 0; b < int(lengths.size()); ++b)
+            EXPECT_NEAR(c.Length(b), lengths[b], 1e-4f) << "bone " << b;
+        if (k.elbowSide != 0) {
+            EXPECT_GT(c.joints[1]->Position().y * k.elbowSide, 0.0f);
+        }
+        if (k.reached) {
+            EXPECT_LE(glm::distance(c.End()->Position(), k.target), 1.01e-3f);
+        }
+    }
+}
+
+TEST_F(FabrikSolverTest, ScaledParentsKeepTheirScaleAndStayFinite) {
+    struct Case {
+        const char* name;
+        vec3 scale;
+        bool reaches;  // with a non-uniform scale the bone lengths change as they turn
+    } cases[] = {
+        {"uniform 2", {2, 2, 2}, true},  {"uniform 0.25", {0.25f, 0.25f, 0.25f}, true},
+        {"mirrored", {-1, 1, 1}, true},  {"non-uniform", {2, 1, 0.5f}, false},
+        {"collapsed", {0, 1, 1}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
+        c.holder->SetLocalScale(k.scale);
+        c.holder->SetLocalRotation(platform::Euler(0, 0, 30));
+        c.holder->SetPosition({0.5f, -0.5f, 0});
+        float before0 = c.Length(0), before1 = c.Length(1);
+        vec3 goal = c.joints[0]->Position() + vec3(0.6f, 0.9f, 0) * std::fabs(k.scale.x);
+        c.target->SetPosition(goal);
+        c.solver->SolveNow();
+        ExpectFinite(c);
+        if (k.reaches) {
+            EXPECT_LE(glm::distance(c.End()->Position(), goal), 1.01e-3f);
+            EXPECT_NEAR(c.Length(0), before0, 1e-4f);
+            EXPECT_NEAR(c.Length(1), before1, 1e-4f);
+        }
+    }
+}
+
+TEST_F(FabrikSolverTest, SolvesAfterEveryFrameOnlyWhileEnabled) {
+    Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
+    c.target->SetPosition({0.5f, 1.2f, 0});
+    Step();
+    EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+
+    c.solver->SetEnabled(false);
+    vec3 elbow = c.joints[1]->Position(), end = c.End()->Position();
+    c.target->SetPosition({1.5f, -0.5f, 0});
+    Step(3);
+    EXPECT_EQ(c.joints[1]->Position(), elbow);
+    EXPECT_EQ(c.End()->Position(), end);
+
+    c.solver->SolveNow();  // an explicit solve still runs
+    EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+
+    c.solver->SetEnabled(true);
+    c.target->SetPosition({-0.5f, 1.0f, 0});
+    Step();
+    EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+}
+
+TEST_F(FabrikSolverTest, WritesRotationsSoChildrenFollowAndTheEndKeepsItsLocalRotation) {
+    Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
+    c.End()->SetLocalRotation(platform::Euler(0, 0, 20));
+    c.solver->CaptureReferencePose();
+    quat endLocal = c.End()->LocalRotation();
+    Node& finger = scene.CreateNode("Finger", c.End());
+    finger.SetLocalPosition({0.3f, 0, 0});
+
+    c.target->SetPosition({0.2f, 1.5f, 0});
+    c.solver->SolveNow();
+    EXPECT_LT(platform::Angle(c.End()->LocalRotation(), endLocal), 1e-3f);
+    EXPECT_NEAR(glm::distance(finger.Position(), c.End()->Position()), 0.3f, 1e-5f);
+    // Each joint's rotation carries its bone toward the next joint.
+    for (int b = 0; b < 2; ++b) {
+        vec3 axis = c.joints[b]->Rotation() * glm::normalize(c.joints[b + 1]->LocalPosition());
+        vec3 bone = glm::normalize(c.joints[b + 1]->Position() - c.joints[b]->Position());
+        EXPECT_GT(glm::dot(axis, bone), 0.99999f) << "bone " << b;
+    }
+}
+
+TEST_F(FabrikSolverTest, FullSnapBackMakesEverySolveIndependentOfTheLast) {
+    Chain a = MakeChain({{0.5f, 0.1f, 0}, {0.5f, 0, 0}, {0.5f, -0.1f, 0}});
+    Chain b = MakeChain({{0.5f, 0.1f, 0}, {0.5f, 0, 0}, {0.5f, -0.1f, 0}});
+    for (vec3 t : {vec3(-0.8f, 0.3f, 0.5f), vec3(0.2f, -1.1f, 0), vec3(1.4f, -0.2f, 0)}) {
+        a.target->SetPosition(t);
+        a.solver->SolveNow();
+    }
+    b.target->SetPosition({1.4f, -0.2f, 0});
+    b.solver->SolveNow();
+    for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(glm::distance(a.joints[j]->Position(), b.joints[j]->Position()), 0.0f, 1e-5f);
+
+    // Without snapping back each solve starts from the last result, so the same target is met from an
+    // already close pose.
+    a.solver->snapBackStrength = 0;
+    a.target->SetPosition({1.3f, -0.25f, 0});
+    a.solver->SolveNow();
+    EXPECT_LE(glm::distance(a.End()->Position(), a.target->Position()), 1.01e-3f);
+    EXPECT_LT(a.solver->LastIterations(), 10);
+}
+
+TEST_F(FabrikSolverTest, ChainLengthBeyondTheAncestorsIsCutAndZeroSolvesNothing) {
+    platform::LogCapture log;
+    Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
+    c.solver->chainLength = 5;
+    c.solver->OnValidate();
+    EXPECT_TRUE(
+        log.Contains("FabrikSolver on Holder/Joint0/Joint1/Joint2: chainLength 5 exceeds the 3 bones "
+                     "above the node; solving 3"));
+    EXPECT_EQ(c.solver->BoneCount(), 3);
+    c.target->SetPosition({0.5f, 1.5f, 0});
+    c.solver->SolveNow();
+    EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+    EXPECT_TRUE(Finite(c.holder->Rotation()));
+
+    Chain d = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
+    d.solver->chainLength = 0;
+    d.target->SetPosition({0.5f, 1.5f, 0});
+    vec3 end = d.End()->Position();
+    d.solver->SolveNow();
+    EXPECT_EQ(d.End()->Position(), end);
+    EXPECT_TRUE(
+        log.Contains("FabrikSolver on Holder/Joint0/Joint1/Joint2: chainLength 0 is less than 1; "
+                     "nothing is solved"));
+}
+
+TEST_F(FabrikSolverTest, ReparentedChainIsCapturedAgain) {
+    Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
+    Node& extra = scene.CreateNode("Extra", c.joints[1]);
+    extra.SetLocalPosition({0.5f, 0, 0});
+    c.End()->SetParent(&extra, false);
+    c.target->SetPosition({1.5f, 1.0f, 0});
+    c.solver->SolveNow();
+    EXPECT_EQ(c.solver->BoneCount(), 2);
+    EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+    EXPECT_NEAR(glm::distance(c.joints[1]->Position(), vec3(0)), glm::length(vec3(1, 0.2f, 0)), 1e-5f)
+        << "the joint two above the end is now the root and stays put";
+}
+
+TEST_F(FabrikSolverTest, LookAtOnTheEndBoneIsReaimedAfterTheChainMoves) {
+    // Either order of the two components in the frame leaves the end bone facing the look target.
+    for (bool lookFirst : {true, false}) {
+        SCOPED_TRACE(lookFirst ? "look runs first" : "solver runs first");
+        Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}}, vec3(0), false, lookFirst);
+        auto* look = c.End()->GetComponent<platform::LookAt>();
+        if (!look) look = &c.End()->AddComponent<platform::LookAt>();
+        Node& lookTarget = scene.CreateNode("LookTarget");
+        lookTarget.SetPosition({3, 3, 0});
+        look->target = &lookTarget;
+        c.target->SetPosition({0.3f, 1.2f, 0});
+        Step();
+        vec3 toLook = glm::normalize(lookTarget.Position() - c.End()->Position());
+        EXPECT_GT(glm::dot(c.End()->Forward(), toLook), 0.99999f);
+        EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+        c.holder->SetActive(false);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct NameRecorder : platform::FieldVisitor {
+    std::vector<std::string> names;
+    void Field(std::string_view name, void*, const platform::FieldType&) override {
+        names.emplace_back(name);
+    }
+};
+
+TEST(IkRegistration, BothComponentsAreRegisteredBehavioursWithTheirFields) {
+    struct Case {
+        const char* type;
+        std::vector<std::string> fields;
+        const char* method;
+    } cases[] = {
+        {"FabrikSolver",
+         {"chainLength", "target", "pole", "iterations", "delta", "snapBackStrength"},
+         "SolveNow"},
+        {"LookAt", {"target"}, "Apply"},
+    };
+    for (const Case& k : cases) {
+        const platform::ComponentType* type = platform::ComponentRegistry::Find(k.type);
+        ASSERT_NE(type, nullptr) << k.type;
+        EXPECT_TRUE(type->IsBehaviour());
+        std::unique_ptr<platform::Component> made = type->Create();
+        ASSERT_NE(made, nullptr);
+        NameRecorder recorder;
+        type->VisitFields(*made, recorder);
+        EXPECT_EQ(recorder.names, k.fields) << k.type;
+        EXPECT_NE(type->FindMethod(k.method, *made), nullptr) << k.type;
+    }
+}
+
+}  // namespace
