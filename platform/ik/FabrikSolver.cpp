@@ -247,6 +247,14 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
     // The most bent joint folds no further than onto itself. Folding need not shorten the chain all the
     // way there, so look for the first fold that is short enough, else take the shortest one seen.
     float top = glm::pi<float>() / largestBend;
+    if (last == 2) {
+        // One joint: the angle between the two bones that gives the distance is the law of cosines.
+        float a = joints[0].length, b = joints[1].length;
+        float cosine = std::clamp((wanted * wanted - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
+        reachAt(std::min(std::acos(cosine) / largestBend, top), true);
+        SwingOnto(goal);
+        return;
+    }
     float lo = 0, dLo = reachAt(0, false) - wanted;  // > 0: the goal is within reach
     float hi = top, dHi = 0;
     float k = top, shortest = std::numeric_limits<float>::max();
@@ -281,8 +289,14 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
         }
     }
     reachAt(k, true);
-    quat swing = FromToRotation(joints[last].position - root, goal - root);
-    for (int i = 1; i <= last; ++i) joints[i].position = root + swing * (joints[i].position - root);
+    SwingOnto(goal);
+}
+
+void FabrikSolver::SwingOnto(vec3 goal) {
+    vec3 root = joints[0].position;
+    quat swing = FromToRotation(joints.back().position - root, goal - root);
+    for (std::size_t i = 1; i < joints.size(); ++i)
+        joints[i].position = root + swing * (joints[i].position - root);
 }
 
 void FabrikSolver::ApplyPole(vec3 polePosition) {

@@ -74,6 +74,7 @@ private:
     void Reach(vec3 goal, float tolerance);
     void BendStraightChain(const vec3* polePosition, float totalLength);
     void FoldToReach(vec3 goal, float tolerance);
+    void SwingOnto(vec3 goal);
     void ApplyPole(vec3 polePosition);
     void WriteRotations();
     void KeepEndRotation();

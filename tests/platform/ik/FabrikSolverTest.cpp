@@ -188,6 +188,39 @@ TEST_F(FabrikSolverTest, PoleBendsEveryInnerJointOfALongerChain) {
     EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
 }
 
+TEST_F(FabrikSolverTest, ATargetMovingSmoothlyMovesTheJointsSmoothly) {
+    // A flip shows as a jump of an inner joint between two nearby targets. The target circles the root
+    // at two thirds of the reach, in and out of the picture plane, with the pole following below it.
+    for (bool withPole : {true, false})
+        for (const std::vector<vec3>& offsets :
+             {std::vector<vec3>{{1, 0.1f, 0}, {1, -0.1f, 0}},
+              std::vector<vec3>{{0.5f, 0.1f, 0}, {0.5f, 0.1f, 0}, {0.5f, -0.1f, 0}}}) {
+            SCOPED_TRACE(std::to_string(offsets.size()) + " bones" + (withPole ? ", pole" : ""));
+            Chain c = MakeChain(offsets, vec3(0), withPole);
+            float total = 0;
+            for (float l : c.Lengths()) total += l;
+            std::vector<vec3> previous;
+            float largestJump = 0;
+            for (int step = 0; step <= 360; ++step) {
+                float angle = glm::radians(float(step) - 90.0f);  // from straight down, round through up
+                vec3 dir(std::cos(angle), std::sin(angle), 0.3f * std::sin(3 * angle));
+                c.target->SetPosition(glm::normalize(dir) * total * 0.66f);
+                if (withPole) c.pole->SetPosition(c.target->Position() * 0.5f + vec3(0, -1, 0));
+                c.solver->SolveNow();
+                for (std::size_t j = 1; j + 1 < c.joints.size(); ++j) {
+                    if (!previous.empty())
+                        largestJump =
+                            std::max(largestJump, glm::distance(previous[j], c.joints[j]->Position()));
+                }
+                previous.clear();
+                for (Node* j : c.joints) previous.push_back(j->Position());
+            }
+            // One degree of the circle moves the target 0.017 * 0.66 * reach; a flip moves a joint by
+            // about a bone length.
+            EXPECT_LT(largestJump, 0.1f * total);
+        }
+}
+
 TEST_F(FabrikSolverTest, DegenerateInputStaysFiniteAndUnflipped) {
     struct Case {
         const char* name;
