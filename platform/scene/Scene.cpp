@@ -241,12 +241,14 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::RunPhysicsStep(float seconds) {
-    for (auto& system : systems) system->FixedStep(seconds);
+    // Index loops: a system's work may make another system (a node enabled by a UI event adds the
+    // scene's physics world), and push_back would invalidate iterators.
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(seconds);
     routines.ResumePhysicsStep();
 }
 
 void Scene::RunPointerEvents() {
-    for (auto& system : systems) system->PointerEvents();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->PointerEvents();
 }
 
 void Scene::RunStartAndUpdate() {
@@ -280,7 +282,7 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::RunEndOfFrame() {
-    for (auto& system : systems) system->EndOfFrame();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->EndOfFrame();
     FlushDestroyed();
 }
 
