@@ -218,6 +218,8 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
         vec3 axis = Normalize(vec3(bend.x, bend.y, bend.z) * (bend.w < 0 ? -1.0f : 1.0f));
         joints[i].bendAngle = axis == kVec3Zero ? 0.0f : angle;
         joints[i].bendAxis = glm::inverse(frame) * axis;
+        joints[i].bendRotation =
+            joints[i].bendAngle > 0 ? glm::angleAxis(angle, joints[i].bendAxis) : kQuatIdentity;
         if (joints[i].bendAngle > largestBend)
             largestBend = joints[i].bendAngle, foldAxis = joints[i].bendAxis;
         frame = glm::normalize(bend * frame);
@@ -227,16 +229,15 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
 
     // Root-end distance at fold k, the positions left in the joints when `write` is set.
     auto reachAt = [&](float k, bool write) {
-        quat extra = k > 1 ? glm::angleAxis((k - 1) * largestBend, foldAxis) : kQuatIdentity;
-        float own = std::min(k, 1.0f);
+        bool further = k >= 1;
+        quat extra = further ? glm::angleAxis((k - 1) * largestBend, foldAxis) : kQuatIdentity;
         quat r = kQuatIdentity;
         vec3 p = root;
         for (int i = 0; i < last; ++i) {
-            if (i > 0) {
-                if (joints[i].bendAngle > 0)
-                    r = r * glm::angleAxis(own * joints[i].bendAngle, joints[i].bendAxis);
-                r = r * extra;
-            }
+            if (i > 0 && further)
+                r = r * joints[i].bendRotation * extra;
+            else if (i > 0 && joints[i].bendAngle > 0)
+                r = r * glm::angleAxis(k * joints[i].bendAngle, joints[i].bendAxis);
             p += (r * firstBone) * joints[i].length;
             if (write) joints[i + 1].position = p;
         }
@@ -255,13 +256,16 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
         SwingOnto(goal);
         return;
     }
-    float lo = 0, dLo = reachAt(0, false) - wanted;  // > 0: the goal is within reach
+    // k = 0 is the chain laid straight, k = 1 the pose as it is: neither needs an evaluation.
+    float straight = 0;
+    for (int i = 0; i < last; ++i) straight += joints[i].length;
+    float lo = 0, dLo = straight - wanted;  // > 0: the goal is within reach
     float hi = top, dHi = 0;
     float k = top, shortest = std::numeric_limits<float>::max();
     bool bracketed = false;
-    for (int j = 1; j <= kFoldSamples && !bracketed; ++j) {
-        float kj = top * float(j) / kFoldSamples;
-        float dj = reachAt(kj, false) - wanted;
+    for (int j = 0; j <= kFoldSamples && !bracketed; ++j) {
+        float kj = 1 + (top - 1) * float(j) / kFoldSamples;
+        float dj = (j == 0 ? glm::length(joints[last].position - root) : reachAt(kj, false)) - wanted;
         if (dj <= 0) {
             hi = kj, dHi = dj, bracketed = true;
         } else {

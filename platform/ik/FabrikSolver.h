@@ -66,6 +66,7 @@ private:
         float length = 0;                        // world length of the bone to the next joint
         vec3 bendAxis{0};                        // bend at this joint, in the frame of the bone before it
         float bendAngle = 0;                     // radians
+        quat bendRotation = kQuatIdentity;       // the same bend as a rotation
     };
 
     bool ChainIntact() const;
