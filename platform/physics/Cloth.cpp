@@ -32,6 +32,12 @@ void Cloth::OnDisable() {
     if (world) world->RemoveCloth(*this);
 }
 
+void Cloth::OnValidate() {
+    if (!world || !IsActiveAndEnabled()) return;
+    world->RemoveCloth(*this);
+    world->AddCloth(*this);
+}
+
 void Cloth::OnDestroy() {
     if (world) world->RemoveCloth(*this);
 }

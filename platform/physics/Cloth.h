@@ -44,6 +44,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    /// Settings changed in place: starts again from the new rest shape.
+    void OnValidate() override;
 
     /// Width (x) and height (y) of the patch in the node's local units.
     vec2 size{1, 1};

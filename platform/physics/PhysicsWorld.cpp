@@ -735,16 +735,27 @@ struct PhysicsWorld::Impl {
         c.soft = nullptr;
     }
 
+    // Pinned particles carry the velocity that takes them to their node's pose over the step, so the
+    // cloth feels the pull; after the step they are put exactly there.
     void PinCloths(float step) {
         for (ClothNative* c : cloths) {
             Node& node = c->cloth->GetNode();
             for (int i = 0; i < c->pinnedCount; ++i) {
                 btSoftBody::Node& n = c->soft->m_nodes[i];
-                btVector3 target = ToBt(node.TransformPoint(c->rest[i]));
-                n.m_v = (target - n.m_x) / step;
-                n.m_x = n.m_q = target;
+                n.m_v = (ToBt(node.TransformPoint(c->rest[i])) - n.m_x) / step;
             }
             if (!c->cloth->useGravity) c->soft->addVelocity(-gravity * step);
+        }
+    }
+
+    void SnapPinned() {
+        for (ClothNative* c : cloths) {
+            Node& node = c->cloth->GetNode();
+            for (int i = 0; i < c->pinnedCount; ++i) {
+                btSoftBody::Node& n = c->soft->m_nodes[i];
+                n.m_x = ToBt(node.TransformPoint(c->rest[i]));
+                n.m_v = btVector3(0, 0, 0);
+            }
         }
     }
 };
@@ -779,6 +790,7 @@ void PhysicsWorld::FixedStep(float seconds) {
     impl->PinCloths(seconds);
     // No sub-steps and no interpolation: one step of exactly the engine's fixed step.
     impl->world.stepSimulation(seconds, 0, seconds);
+    impl->SnapPinned();
     impl->WriteBack();
     ++impl->steps;
 }
