@@ -1,0 +1,32 @@
+#include "platform/ui/RawImage.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+namespace platform {
+
+void RawImage::SetTexture(const Texture* value) {
+    if (texture == value) return;
+    texture = value;
+    SetMaterialDirty();
+}
+
+void RawImage::SetUVRect(vec4 value) {
+    uvRect = value;
+    SetVerticesDirty();
+}
+
+void RawImage::OnPopulateMesh(UIMeshBuilder& mesh, const Rect& rect) {
+    Color32 c(color);
+    vec2 lo = rect.min, hi = rect.Max();
+    vec2 uvLo(uvRect.x, uvRect.y), uvHi(uvRect.x + uvRect.z, uvRect.y + uvRect.w);
+    mesh.AddVert({lo.x, lo.y, 0}, c, {uvLo.x, uvLo.y});
+    mesh.AddVert({lo.x, hi.y, 0}, c, {uvLo.x, uvHi.y});
+    mesh.AddVert({hi.x, hi.y, 0}, c, {uvHi.x, uvHi.y});
+    mesh.AddVert({hi.x, lo.y, 0}, c, {uvHi.x, uvLo.y});
+    mesh.AddTriangle(0, 1, 2);
+    mesh.AddTriangle(2, 3, 0);
+}
+
+}  // namespace platform
+
+REGISTER_COMPONENT(platform::RawImage, Graphic)
