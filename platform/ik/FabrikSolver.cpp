@@ -30,7 +30,7 @@ vec3 DirectionOr(vec3 from, vec3 to, vec3 fallback) {
 }
 
 // A chain counts as straight when no inner joint is further than this share of its length from the
-// root-end line; reaching passes cannot bend such a chain toward a target on that line.
+// root-end line; it has no bend to fold, and reaching passes cannot bend it toward a target on that line.
 constexpr float kStraightShare = 1e-3f;
 // How far a straight chain's inner joints are pushed sideways before reaching, as a share of the shorter
 // neighbouring bone: enough to give the passes a side, little enough to stay close to the pose.

@@ -1,6 +1,7 @@
 // Chain solver: bends the chain of bones that ends at its node so that the end reaches `target`, bending
-// toward `pole`. Joint positions are solved by forward-and-backward reaching; the result is written as
-// bone rotations, top down, so everything below a bone follows it.
+// toward `pole`. Joint positions start from the reference pose folded to the target's distance and are
+// finished by forward-and-backward reaching passes; the result is written as bone rotations, top down,
+// so everything below a bone follows it.
 #pragma once
 
 #include <vector>

@@ -110,7 +110,9 @@ TEST_F(FabrikSolverTest, ReachesEveryTargetOfASweepWithTheDefaultPasses) {
     // almost straight are the slow case for reaching passes alone.
     for (const std::vector<vec3>& offsets :
          {std::vector<vec3>{{1, 0.05f, 0}, {1, -0.05f, 0}},
-          std::vector<vec3>{{0.5f, 0.1f, 0}, {0.5f, 0.1f, 0}, {0.5f, -0.1f, 0}}}) {
+          std::vector<vec3>{{0.5f, 0.1f, 0}, {0.5f, 0.1f, 0}, {0.5f, -0.1f, 0}},
+          std::vector<vec3>{{0.5f, 0.1f, 0.1f}, {0.5f, 0, -0.1f}, {0.4f, -0.1f, 0.05f}},  // not planar
+          std::vector<vec3>{{0.4f, 0, 0}, {0.4f, 0.05f, 0}, {0.3f, 0, 0}, {0.3f, -0.05f, 0}}}) {
         Chain c = MakeChain(offsets, vec3(0), true);
         float total = 0;
         for (int b = 0; b < int(offsets.size()); ++b) total += c.Length(b);
