@@ -1,6 +1,8 @@
 #include "platform/window/GlWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -38,8 +40,20 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The game says when the screen may sleep (Screen::neverSleep); SDL would otherwise always block it.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A hidden window with no display to go to draws offscreen straight away, without probing (and
+    // complaining about) the desktop drivers first. An SDL_VIDEODRIVER setting still wins.
+    if (!options.visible && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return MakeError(SdlError("cannot open a display (set DISPLAY, or run under Xvfb)"));
+
+    // With no display SDL falls back to drawing offscreen: fine for a hidden window, but a visible one
+    // would run where nobody can see or close it.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (options.visible && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return MakeError("no display to open a window on (set DISPLAY, or run under Xvfb)");
+    }
 
     auto impl = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
