@@ -1,0 +1,357 @@
+// Cost of a physics step of a stage-like scene (a floor, two characters of 15 colliders each, three
+// props) through the engine's physics layer, beside the same shapes stepped in a bare Bullet world in the
+// same run. 500 steps of posing (kinematic characters whose limbs move every step), then 500 of play
+// (dynamic characters falling on the floor and the props). Prints µs per step for both, their ratio
+// (goal <= 1.2) and heap allocations per step (global operator new below; goal 0).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/app/HeadlessBackend.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+constexpr int kPoseSteps = 500;
+constexpr int kPlaySteps = 500;
+constexpr float kStep = 0.02f;
+
+enum class Kind { Box, Sphere, Capsule };
+struct Part {
+    Kind kind;
+    vec3 position;  // local to the character root
+    vec3 dims;      // box: size; sphere: (radius); capsule: (radius, height)
+    bool moves;     // a limb the posing moves
+};
+
+// A rough humanoid: torso, hips, head, upper and lower arms and legs, hands, feet.
+const std::vector<Part> kCharacter = {
+    {Kind::Box, {0, 1.2f, 0}, {0.5f, 0.6f, 0.3f}, false},     {Kind::Box, {0, 0.85f, 0}, {0.45f, 0.2f, 0.3f}, false},
+    {Kind::Sphere, {0, 1.7f, 0}, {0.2f, 0, 0}, false},        {Kind::Capsule, {-0.4f, 1.3f, 0}, {0.07f, 0.35f, 0}, true},
+    {Kind::Capsule, {-0.4f, 1.0f, 0}, {0.06f, 0.3f, 0}, true}, {Kind::Sphere, {-0.4f, 0.8f, 0}, {0.06f, 0, 0}, true},
+    {Kind::Capsule, {0.4f, 1.3f, 0}, {0.07f, 0.35f, 0}, true}, {Kind::Capsule, {0.4f, 1.0f, 0}, {0.06f, 0.3f, 0}, true},
+    {Kind::Sphere, {0.4f, 0.8f, 0}, {0.06f, 0, 0}, true},      {Kind::Capsule, {-0.15f, 0.6f, 0}, {0.09f, 0.4f, 0}, true},
+    {Kind::Capsule, {-0.15f, 0.3f, 0}, {0.08f, 0.4f, 0}, true}, {Kind::Box, {-0.15f, 0.05f, 0.05f}, {0.12f, 0.08f, 0.25f}, true},
+    {Kind::Capsule, {0.15f, 0.6f, 0}, {0.09f, 0.4f, 0}, true}, {Kind::Capsule, {0.15f, 0.3f, 0}, {0.08f, 0.4f, 0}, true},
+    {Kind::Box, {0.15f, 0.05f, 0.05f}, {0.12f, 0.08f, 0.25f}, true},
+};
+const vec3 kCharacterRoots[2] = {{-1.2f, 0.3f, 0}, {1.2f, 0.3f, 0}};
+struct Prop {
+    Kind kind;
+    vec3 position;
+    vec3 dims;
+};
+const Prop kProps[3] = {{Kind::Box, {-3, 0.5f, 0}, {0.6f, 0.6f, 0.6f}},
+                        {Kind::Sphere, {3, 0.8f, 0}, {0.3f, 0, 0}},
+                        {Kind::Capsule, {0, 2.5f, 0.2f}, {0.2f, 1.0f, 0}}};
+
+// The posing motion of limb `i` at step `s`: a small sway of its local position.
+vec3 LimbOffset(int s, int i) {
+    float t = float(s) * kStep;
+    return {0.05f * std::sin(3 * t + float(i)), 0.05f * std::cos(2 * t + float(i)), 0};
+}
+
+// --- through the engine ----------------------------------------------------------------------------------
+
+struct LayerScene {
+    HeadlessBackend backend;
+    Engine engine{backend};
+    Scene& scene = engine.CreateScene("Stage");
+    Rigidbody* characters[2] = {};
+    std::vector<Node*> limbs[2];
+
+    static void AddCollider(Node& node, Kind kind, vec3 dims) {
+        switch (kind) {
+        case Kind::Box: node.AddComponent<BoxCollider>().size = dims; break;
+        case Kind::Sphere: node.AddComponent<SphereCollider>().radius = dims.x; break;
+        case Kind::Capsule: {
+            auto& c = node.AddComponent<CapsuleCollider>();
+            c.radius = dims.x;
+            c.height = dims.y;
+            break;
+        }
+        }
+    }
+
+    LayerScene() {
+        Node& floor = scene.CreateNode("Floor");
+        floor.SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().size = {20, 1, 4};
+        for (int c = 0; c < 2; ++c) {
+            Node& root = scene.CreateNode("Character");
+            root.SetPosition(kCharacterRoots[c]);
+            auto& body = root.AddComponent<Rigidbody>();
+            body.SetKinematic(true);
+            characters[c] = &body;
+            for (const Part& part : kCharacter) {
+                Node& bone = scene.CreateNode("Bone", &root);
+                bone.SetLocalPosition(part.position);
+                AddCollider(bone, part.kind, part.dims);
+                limbs[c].push_back(&bone);
+            }
+        }
+        for (const Prop& prop : kProps) {
+            Node& node = scene.CreateNode("Prop");
+            node.SetPosition(prop.position);
+            AddCollider(node, prop.kind, prop.dims);
+            node.AddComponent<Rigidbody>();
+        }
+    }
+
+    void StepAt(int s) {
+        if (s < kPoseSteps) {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < int(kCharacter.size()); ++i)
+                    if (kCharacter[i].moves) limbs[c][i]->SetLocalPosition(kCharacter[i].position + LimbOffset(s, i));
+        } else if (s == kPoseSteps) {
+            for (Rigidbody* body : characters) body->SetKinematic(false);
+        }
+        engine.Step(kStep);
+    }
+};
+
+// --- bare Bullet -------------------------------------------------------------------------------------------
+
+btVector3 Bt(vec3 v) { return {v.x, v.y, v.z}; }
+
+btCollisionShape* MakeShape(Kind kind, vec3 dims) {
+    switch (kind) {
+    case Kind::Box: return new btBoxShape(Bt(dims * 0.5f));
+    case Kind::Sphere: return new btSphereShape(dims.x);
+    case Kind::Capsule: return new btCapsuleShape(dims.x, std::max(dims.y - 2 * dims.x, 0.0f));
+    }
+    return nullptr;
+}
+
+float Volume(Kind kind, vec3 d) {
+    constexpr float pi = 3.14159265f;
+    switch (kind) {
+    case Kind::Box: return d.x * d.y * d.z;
+    case Kind::Sphere: return 4.0f / 3 * pi * d.x * d.x * d.x;
+    case Kind::Capsule: return pi * d.x * d.x * std::max(d.y - 2 * d.x, 0.0f) + 4.0f / 3 * pi * d.x * d.x * d.x;
+    }
+    return 0;
+}
+
+struct BareBody {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<btCollisionShape*> shapes;
+    std::vector<btScalar> masses;
+    btTransform com;
+    btTransform root;
+};
+
+struct BareScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btBoxShape> floorShape;
+    std::unique_ptr<btCollisionObject> floor;
+    BareBody characters[2];
+    BareBody props[3];
+
+    // Compound about the principal frame of the children given in root-local frames.
+    static void Build(BareBody& b, const std::vector<btTransform>& locals, float mass) {
+        btCompoundShape local;
+        for (std::size_t i = 0; i < b.shapes.size(); ++i) local.addChildShape(locals[i], b.shapes[i]);
+        btVector3 inertia;
+        local.calculatePrincipalAxisTransform(b.masses.data(), b.com, inertia);
+        auto compound = std::make_unique<btCompoundShape>();
+        for (std::size_t i = 0; i < b.shapes.size(); ++i) compound->addChildShape(b.com.inverse() * locals[i], b.shapes[i]);
+        if (!b.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+            info.m_startWorldTransform = b.root * b.com;
+            b.body = std::make_unique<btRigidBody>(info);
+        } else {
+            b.body->setCollisionShape(compound.get());
+            b.body->setMassProps(mass, inertia);
+            b.body->setWorldTransform(b.root * b.com);
+        }
+        b.compound = std::move(compound);
+    }
+
+    BareScene() {
+        world.setGravity({0, -9.81f, 0});
+        floorShape = std::make_unique<btBoxShape>(btVector3(10, 0.5f, 2));
+        floor = std::make_unique<btCollisionObject>();
+        floor->setCollisionShape(floorShape.get());
+        floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
+        world.addCollisionObject(floor.get());
+        for (int c = 0; c < 2; ++c) {
+            BareBody& b = characters[c];
+            b.root = btTransform(btQuaternion::getIdentity(), Bt(kCharacterRoots[c]));
+            float total = 0;
+            for (const Part& p : kCharacter) total += Volume(p.kind, p.dims);
+            std::vector<btTransform> locals;
+            for (const Part& p : kCharacter) {
+                b.shapes.push_back(MakeShape(p.kind, p.dims));
+                b.masses.push_back(Volume(p.kind, p.dims) / total);
+                locals.emplace_back(btQuaternion::getIdentity(), Bt(p.position));
+            }
+            Build(b, locals, 1);
+            b.body->setMassProps(0, btVector3(0, 0, 0));
+            b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.body->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(b.body.get());
+        }
+        for (int i = 0; i < 3; ++i) {
+            BareBody& b = props[i];
+            b.root = btTransform(btQuaternion::getIdentity(), Bt(kProps[i].position));
+            b.shapes.push_back(MakeShape(kProps[i].kind, kProps[i].dims));
+            b.masses.push_back(1);
+            Build(b, {btTransform::getIdentity()}, 1);
+            world.addRigidBody(b.body.get());
+        }
+    }
+
+    ~BareScene() {
+        for (BareBody* b : {&characters[0], &characters[1], &props[0], &props[1], &props[2]}) {
+            world.removeRigidBody(b->body.get());
+            for (btCollisionShape* s : b->shapes) delete s;
+        }
+        world.removeCollisionObject(floor.get());
+    }
+
+    std::vector<btTransform> Locals(int s) const {
+        std::vector<btTransform> locals;
+        for (int i = 0; i < int(kCharacter.size()); ++i) {
+            vec3 p = kCharacter[i].position + (kCharacter[i].moves ? LimbOffset(s, i) : vec3(0));
+            locals.emplace_back(btQuaternion::getIdentity(), Bt(p));
+        }
+        return locals;
+    }
+
+    void StepAt(int s, std::vector<btTransform>& scratch) {
+        if (s < kPoseSteps) {
+            for (BareBody& b : characters) {
+                for (int i = 0; i < int(kCharacter.size()); ++i) {
+                    vec3 p = kCharacter[i].position + (kCharacter[i].moves ? LimbOffset(s, i) : vec3(0));
+                    scratch[i] = b.com.inverse() * btTransform(btQuaternion::getIdentity(), Bt(p));
+                    b.compound->updateChildTransform(i, scratch[i], false);
+                }
+                b.compound->recalculateLocalAabb();
+                b.body->setWorldTransform(b.root * b.com);
+            }
+        } else if (s == kPoseSteps) {
+            for (BareBody& b : characters) {
+                world.removeRigidBody(b.body.get());
+                Build(b, Locals(s - 1), 1);
+                b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+                b.body->forceActivationState(ACTIVE_TAG);
+                b.body->setLinearVelocity({0, 0, 0});
+                b.body->setAngularVelocity({0, 0, 0});
+                world.addRigidBody(b.body.get());
+            }
+        }
+        world.stepSimulation(kStep, 0, kStep);
+    }
+};
+
+struct Figures {
+    double usPerStep[2] = {};      // pose phase, play phase
+    double allocsPerStep[2] = {};
+};
+
+template <class StepFn>
+void Measure(StepFn&& step, Figures& out) {
+    using Clock = std::chrono::steady_clock;
+    for (int phase = 0; phase < 2; ++phase) {
+        int first = phase == 0 ? 0 : kPoseSteps;
+        int count = phase == 0 ? kPoseSteps : kPlaySteps;
+        // The first steps of a phase set up pairs and contacts; they are stepped but not counted.
+        constexpr int warm = 25;
+        for (int s = first; s < first + warm; ++s) step(s);
+        long long before = allocations.load();
+        auto start = Clock::now();
+        for (int s = first + warm; s < first + count; ++s) step(s);
+        auto end = Clock::now();
+        int measured = count - warm;
+        out.usPerStep[phase] = std::chrono::duration<double, std::micro>(end - start).count() / measured;
+        out.allocsPerStep[phase] = double(allocations.load() - before) / measured;
+    }
+}
+
+Figures RunLayer() {
+    LayerScene scene;
+    Figures f;
+    Measure([&](int s) { scene.StepAt(s); }, f);
+    return f;
+}
+
+Figures RunBare() {
+    BareScene scene;
+    std::vector<btTransform> scratch(kCharacter.size());
+    Figures f;
+    Measure([&](int s) { scene.StepAt(s, scratch); }, f);
+    return f;
+}
+
+void LayerThousandSteps(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RunLayer());
+}
+void BareThousandSteps(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RunBare());
+}
+BENCHMARK(LayerThousandSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareThousandSteps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Best of five runs of each, interleaved so both see the same machine state.
+    Figures layer = RunLayer(), bare = RunBare();
+    for (int i = 0; i < 4; ++i) {
+        Figures l = RunLayer(), b = RunBare();
+        for (int p = 0; p < 2; ++p) {
+            layer.usPerStep[p] = std::min(layer.usPerStep[p], l.usPerStep[p]);
+            bare.usPerStep[p] = std::min(bare.usPerStep[p], b.usPerStep[p]);
+        }
+    }
+    const char* phases[2] = {"posing (kinematic)", "play (dynamic)"};
+    std::printf("\n%-20s %14s %14s %8s %16s %16s\n", "phase", "layer us/step", "bare us/step", "ratio",
+                "layer allocs/st", "bare allocs/st");
+    for (int p = 0; p < 2; ++p)
+        std::printf("%-20s %14.2f %14.2f %8.2f %16.2f %16.2f\n", phases[p], layer.usPerStep[p], bare.usPerStep[p],
+                    layer.usPerStep[p] / bare.usPerStep[p], layer.allocsPerStep[p], bare.allocsPerStep[p]);
+    double l = (layer.usPerStep[0] * kPoseSteps + layer.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
+    double b = (bare.usPerStep[0] * kPoseSteps + bare.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
+    std::printf("%-20s %14.2f %14.2f %8.2f   (goal <= 1.20; allocations goal 0)\n", "all 1000 steps", l, b, l / b);
+    benchmark::Shutdown();
+    return 0;
+}
