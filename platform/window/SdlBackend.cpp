@@ -77,12 +77,7 @@ SdlBackend::SdlBackend(std::unique_ptr<GlWindow> window)
 SdlBackend::~SdlBackend() = default;
 
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(const Options& options) {
-    GlWindow::Options w;
-    w.title = options.title;
-    w.width = options.width;
-    w.height = options.height;
-    w.visible = options.visible;
-    auto made = GlWindow::Create(w);
+    auto made = GlWindow::Create(options);
     if (!made) return MakeError(made.ErrorMessage());
     std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(made).Value()));
     // Without vsync (some drivers, Xvfb) the frame cap alone paces the loop.

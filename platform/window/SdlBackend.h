@@ -8,27 +8,19 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
 
 #include <glm/vec2.hpp>
 
 #include "platform/app/Backend.h"
 #include "platform/core/Result.h"
+#include "platform/window/GlWindow.h"
 
 namespace platform {
 
-class GlWindow;
-
 class SdlBackend : public Backend {
 public:
-    struct Options {
-        std::string title = "Limber";
-        /// Window size in points.
-        int width = 540;
-        int height = 960;
-        /// False opens a hidden window (tests).
-        bool visible = true;
-    };
+    /// The window to open (a hidden one serves tests).
+    using Options = GlWindow::Options;
 
     /// Opens the window; fails with the reason when there is no display or no GL 3.3 core.
     static Result<std::unique_ptr<SdlBackend>> Create(const Options& options);
