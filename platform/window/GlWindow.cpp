@@ -55,30 +55,39 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
         return MakeError("no display to open a window on (set DISPLAY, or run under Xvfb)");
     }
 
-    auto impl = std::make_unique<Impl>();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-
     int w = std::max(options.width, 1), h = std::max(options.height, 1);
     if (options.fitDisplay && options.visible) FitToDisplay(w, h);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                    flags);
-    if (!impl->window) {
-        std::string error = SdlError("cannot create a window");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return MakeError(error);
-    }
-    impl->context = SDL_GL_CreateContext(impl->window);
-    if (!impl->context || SDL_GL_MakeCurrent(impl->window, impl->context) != 0) {
-        std::string error = SdlError("cannot create an OpenGL 3.3 core context");
+
+    // Visible windows ask for 4x multisampling for smooth edges, and go without where the driver has
+    // none. Hidden windows only lend their context: pictures are drawn into framebuffer objects.
+    auto impl = std::make_unique<Impl>();
+    std::string error;
+    for (int samples : {options.visible ? 4 : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                        h, flags);
+        if (!impl->window) {
+            error = SdlError("cannot create a window");
+            continue;
+        }
+        impl->context = SDL_GL_CreateContext(impl->window);
+        if (impl->context && SDL_GL_MakeCurrent(impl->window, impl->context) == 0) break;
+        error = SdlError("cannot create an OpenGL 3.3 core context");
         if (impl->context) SDL_GL_DeleteContext(impl->context);
         SDL_DestroyWindow(impl->window);
+        impl->context = nullptr;
+        impl->window = nullptr;
+    }
+    if (!impl->context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return MakeError(error);
     }
