@@ -66,6 +66,8 @@ struct FieldType {
     std::string_view name;
     /// Assigns the value at `from` to the value at `to` (both of this type).
     void (*copy)(void* to, const void* from) = nullptr;
+    /// Puts the value back to a default-made one (an event loses its handlers, an array its elements).
+    void (*reset)(void* value) = nullptr;
     /// Retargets references inside the value; null when the type holds none.
     void (*remap)(void* value, const ReferenceMap& map) = nullptr;
 
@@ -152,7 +154,7 @@ concept NamedEnum = std::is_enum_v<T> && requires(T e) { LimberEnumNames(e); };
 
 // ---- Methods -------------------------------------------------------------------------------------
 
-/// A bindable method: `invoker` holds std::function<void(Component&, Args...)> for its parameters.
+/// A bindable method: `invoker` holds std::function<void(Component&, std::decay_t<Args>...)>.
 struct MethodInfo {
     std::string name;
     std::any invoker;
@@ -173,9 +175,12 @@ public:
     }
 
 private:
+    // Stored by decayed parameter types, so a method taking `const std::string&` fits an
+    // Action<std::string> and the other way round.
     template <class... A, class F>
     void Add(std::string_view name, F call) {
-        out.push_back({std::string(name), std::function<void(Component&, A...)>(call)});
+        out.push_back({std::string(name), std::function<void(Component&, std::decay_t<A>...)>(
+                                              [call](Component& c, std::decay_t<A>... args) { call(c, args...); })});
     }
     std::vector<MethodInfo>& out;
 };
@@ -290,6 +295,7 @@ FieldType PlainFieldType(FieldKind kind, std::string_view name) {
     t.kind = kind;
     t.name = name;
     t.copy = &CopyAs<T>;
+    t.reset = [](void* v) { *static_cast<T*>(v) = T{}; };
     return t;
 }
 
@@ -397,8 +403,8 @@ struct FieldTraits<Action<Args...>> {
         FieldType t = PlainFieldType<A>(FieldKind::Event, "event");
         t.bind = [](void* action, Component& target, const MethodInfo& method) {
             BoundCall<Args...> bound{&target, method.name, {}};
-            if (auto* exact = std::any_cast<std::function<void(Component&, Args...)>>(&method.invoker)) {
-                bound.call = *exact;
+            if (auto* exact = std::any_cast<std::function<void(Component&, std::decay_t<Args>...)>>(&method.invoker)) {
+                bound.call = [f = *exact](Component& c, Args... args) { f(c, args...); };
             } else if (auto* plain = std::any_cast<std::function<void(Component&)>>(&method.invoker)) {
                 // A method without parameters can take any event; the event's arguments are dropped.
                 bound.call = [f = *plain](Component& c, Args...) { f(c); };
