@@ -1,7 +1,6 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/RegisteredList.h"
@@ -23,8 +22,12 @@ constexpr float kMinDepth = 1e-6f;  // keeps a point at the camera's own plane f
 
 }  // namespace
 
-int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::width; }
-int Camera::PixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::height; }
+int Camera::PixelWidth() const {
+    return targetTexture ? targetTexture->Width() : Screen::width;
+}
+int Camera::PixelHeight() const {
+    return targetTexture ? targetTexture->Height() : Screen::height;
+}
 
 float Camera::Aspect() const {
     int w = PixelWidth(), h = PixelHeight();
@@ -82,11 +85,19 @@ Camera* Camera::Main(const Scene& scene) {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Cameras().Items(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return Cameras().Items();
+}
 
-void Camera::OnEnable() { Cameras().Add(this); }
-void Camera::OnDisable() { Cameras().Remove(this); }
-Camera::~Camera() { Cameras().Remove(this); }
+void Camera::OnEnable() {
+    Cameras().Add(this);
+}
+void Camera::OnDisable() {
+    Cameras().Remove(this);
+}
+Camera::~Camera() {
+    Cameras().Remove(this);
+}
 
 }  // namespace platform
 

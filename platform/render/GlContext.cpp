@@ -18,7 +18,11 @@ void GlContext::Destroying() {
     available = false;
 }
 
-bool GlContext::Available() { return available; }
-unsigned GlContext::Generation() { return generation; }
+bool GlContext::Available() {
+    return available;
+}
+unsigned GlContext::Generation() {
+    return generation;
+}
 
 }  // namespace platform

@@ -13,11 +13,19 @@ RegisteredList<Light>& Lights() {
 
 }  // namespace
 
-Light* Light::Current() { return Lights().Items().empty() ? nullptr : Lights().Items().front(); }
+Light* Light::Current() {
+    return Lights().Items().empty() ? nullptr : Lights().Items().front();
+}
 
-void Light::OnEnable() { Lights().Add(this); }
-void Light::OnDisable() { Lights().Remove(this); }
-Light::~Light() { Lights().Remove(this); }
+void Light::OnEnable() {
+    Lights().Add(this);
+}
+void Light::OnDisable() {
+    Lights().Remove(this);
+}
+Light::~Light() {
+    Lights().Remove(this);
+}
 
 }  // namespace platform
 

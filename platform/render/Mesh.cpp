@@ -99,7 +99,8 @@ void AddCap(Mesh& m, float y, float normalY) {
         m.normals.emplace_back(0, normalY, 0);
     }
     for (int s = 0; s < kSegments; ++s)
-        m.indices.insert(m.indices.end(), {centre, centre + 1 + std::uint32_t(s), centre + 2 + std::uint32_t(s)});
+        m.indices.insert(m.indices.end(),
+                         {centre, centre + 1 + std::uint32_t(s), centre + 2 + std::uint32_t(s)});
 }
 
 Mesh MakeCylinder() {
@@ -119,7 +120,8 @@ Mesh MakeQuad() {
 }  // namespace
 
 const Mesh& Mesh::Primitive(PrimitiveType type) {
-    static const std::array<Mesh, 5> meshes{MakeBox(), MakeSphere(), MakeCapsule(), MakeCylinder(), MakeQuad()};
+    static const std::array<Mesh, 5> meshes{MakeBox(), MakeSphere(), MakeCapsule(), MakeCylinder(),
+                                            MakeQuad()};
     return meshes[std::size_t(type)];
 }
 

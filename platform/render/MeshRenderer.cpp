@@ -13,11 +13,19 @@ RegisteredList<MeshRenderer>& Renderers() {
 
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::AllRenderers() { return Renderers().Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::AllRenderers() {
+    return Renderers().Items();
+}
 
-void MeshRenderer::OnEnable() { Renderers().Add(this); }
-void MeshRenderer::OnDisable() { Renderers().Remove(this); }
-MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
+void MeshRenderer::OnEnable() {
+    Renderers().Add(this);
+}
+void MeshRenderer::OnDisable() {
+    Renderers().Remove(this);
+}
+MeshRenderer::~MeshRenderer() {
+    Renderers().Remove(this);
+}
 
 }  // namespace platform
 

@@ -14,9 +14,12 @@ std::vector<OverlayDrawer*>& OverlayDrawers() {
 
 void RegisterOverlayDrawer(OverlayDrawer* drawer) {
     auto& drawers = OverlayDrawers();
-    if (drawer && std::find(drawers.begin(), drawers.end(), drawer) == drawers.end()) drawers.push_back(drawer);
+    if (drawer && std::find(drawers.begin(), drawers.end(), drawer) == drawers.end())
+        drawers.push_back(drawer);
 }
 
-void UnregisterOverlayDrawer(OverlayDrawer* drawer) { std::erase(OverlayDrawers(), drawer); }
+void UnregisterOverlayDrawer(OverlayDrawer* drawer) {
+    std::erase(OverlayDrawers(), drawer);
+}
 
 }  // namespace platform

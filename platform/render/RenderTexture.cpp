@@ -39,8 +39,12 @@ bool RenderTexture::Ensure() {
     return true;
 }
 
-unsigned RenderTexture::GlTexture() { return Ensure() ? glName : 0; }
-unsigned RenderTexture::GlFramebuffer() { return Ensure() ? fbo : 0; }
+unsigned RenderTexture::GlTexture() {
+    return Ensure() ? glName : 0;
+}
+unsigned RenderTexture::GlFramebuffer() {
+    return Ensure() ? fbo : 0;
+}
 
 std::vector<Color32> RenderTexture::ReadPixels() {
     std::vector<Color32> out;

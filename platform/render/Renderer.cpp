@@ -1,10 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include <epoxy/gl.h>
 
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
@@ -139,7 +139,8 @@ bool EnsureGpu() {
     gpu.toLight = glGetUniformLocation(gpu.program, "uToLight");
     gpu.lightColor = glGetUniformLocation(gpu.program, "uLightColor");
     gpu.ambient = glGetUniformLocation(gpu.program, "uAmbient");
-    for (std::size_t i = 0; i < gpu.meshes.size(); ++i) gpu.meshes[i] = Upload(Mesh::Primitive(PrimitiveType(i)));
+    for (std::size_t i = 0; i < gpu.meshes.size(); ++i)
+        gpu.meshes[i] = Upload(Mesh::Primitive(PrimitiveType(i)));
     return true;
 }
 
@@ -184,8 +185,8 @@ void DrawCamera(Camera& camera, GLuint screenFramebuffer) {
         const mat4& model = node.LocalToWorldMatrix();
         mat3 linear(model);
         // A zero scale flattens the mesh; its normals are meaningless but must stay finite.
-        mat3 normalMatrix = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear))
-                                                                         : mat3(1);
+        mat3 normalMatrix =
+            std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : mat3(1);
         mat4 mvp = viewProjection * model;
         glUniformMatrix4fv(gpu.mvp, 1, GL_FALSE, &mvp[0][0]);
         glUniformMatrix3fv(gpu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
@@ -225,7 +226,8 @@ void Renderer::RenderFrame(const std::vector<std::unique_ptr<Scene>>& scenes, un
         for (OverlayDrawer* drawer : OverlayDrawers()) drawer->DrawOverlays(*scene, size);
 }
 
-Result<void> Renderer::Screenshot(const std::vector<std::unique_ptr<Scene>>& scenes, const std::string& path) {
+Result<void> Renderer::Screenshot(const std::vector<std::unique_ptr<Scene>>& scenes,
+                                  const std::string& path) {
     if (!GlContext::Available()) return MakeError(path + ": no GL context to draw the screenshot with");
     RenderTexture frame(Screen::width, Screen::height);
     unsigned fbo = frame.GlFramebuffer();

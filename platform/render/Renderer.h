@@ -18,7 +18,8 @@ public:
     /// overlays are drawn for each scene of `scenes`, in order. Does nothing without a context.
     static void RenderFrame(const std::vector<std::unique_ptr<Scene>>& scenes, unsigned framebuffer = 0);
     /// Draws the frame offscreen at the screen's size and writes it to `path` as a PNG.
-    static Result<void> Screenshot(const std::vector<std::unique_ptr<Scene>>& scenes, const std::string& path);
+    static Result<void> Screenshot(const std::vector<std::unique_ptr<Scene>>& scenes,
+                                   const std::string& path);
 };
 
 /// Writes the current frame of the running engine's scenes (cameras, then overlays) to `path` as a PNG,

@@ -1,19 +1,21 @@
 #include "platform/render/Texture.h"
 
-#include <algorithm>
-#include <fstream>
-#include <limits>
-
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
 
 #include "platform/render/GlContext.h"
 
 namespace platform {
 namespace {
 
-int ClampSize(int v) { return std::clamp(v, 1, Texture::kMaxSize); }
+int ClampSize(int v) {
+    return std::clamp(v, 1, Texture::kMaxSize);
+}
 
 }  // namespace
 
@@ -24,11 +26,14 @@ Texture::Texture(int width, int height, std::vector<Color32> pixels)
 
 Texture::Texture(int width, int height) : width(ClampSize(width)), height(ClampSize(height)) {}
 
-Texture::~Texture() { ReleaseGl(); }
+Texture::~Texture() {
+    ReleaseGl();
+}
 
 void Texture::ReleaseGl() {
     // A name from an earlier context died with it; deleting it now could hit an unrelated object.
-    if (glName && glGeneration == GlContext::Generation() && GlContext::Available()) glDeleteTextures(1, &glName);
+    if (glName && glGeneration == GlContext::Generation() && GlContext::Available())
+        glDeleteTextures(1, &glName);
     glName = 0;
 }
 
@@ -55,7 +60,8 @@ Result<std::unique_ptr<Texture>> Texture::Decode(const std::uint8_t* data, std::
     if (!decoded) return MakeError(where + ": cannot decode image (" + stbi_failure_reason() + ")");
     std::vector<Color32> px(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
-        const stbi_uc* row = decoded + std::size_t(h - 1 - y) * std::size_t(w) * 4;  // files are top row first
+        const stbi_uc* row =
+            decoded + std::size_t(h - 1 - y) * std::size_t(w) * 4;  // files are top row first
         for (int x = 0; x < w; ++x) {
             const stbi_uc* p = row + std::size_t(x) * 4;
             px[std::size_t(y) * std::size_t(w) + std::size_t(x)] = Color32(p[0], p[1], p[2], p[3]);

@@ -1,11 +1,11 @@
 #include "platform/window/GlWindow.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
-
-#include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/render/GlContext.h"
 
@@ -18,7 +18,9 @@ struct GlWindow::Impl {
 
 namespace {
 
-std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+std::string SdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
 
 // Scales a requested window down to the display's usable area, keeping its aspect ratio.
 void FitToDisplay(int& w, int& h) {
@@ -73,8 +75,8 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                        h, flags);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        w, h, flags);
         if (!impl->window) {
             error = SdlError("cannot create a window");
             continue;
@@ -129,10 +131,16 @@ float GlWindow::Dpi() const {
     return dpi;
 }
 
-unsigned GlWindow::Id() const { return SDL_GetWindowID(impl->window); }
+unsigned GlWindow::Id() const {
+    return SDL_GetWindowID(impl->window);
+}
 
-bool GlWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool GlWindow::SetVsync(bool on) {
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(impl->window); }
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(impl->window);
+}
 
 }  // namespace platform

@@ -2,10 +2,9 @@
 // headless runs and render tests a context to draw offscreen with.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "platform/core/Result.h"
 

@@ -1,10 +1,10 @@
 #include "platform/window/SdlBackend.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/app/Engine.h"
 #include "platform/app/Input.h"
@@ -28,11 +28,13 @@ struct SdlBackend::Pointer {
     // Phones number fingers from 0 and reuse the lowest free number.
     int FreeFingerId() const {
         for (int id = 0;; ++id)
-            if (std::none_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.fingerId == id; }))
+            if (std::none_of(fingers.begin(), fingers.end(),
+                             [&](const Finger& f) { return f.fingerId == id; }))
                 return id;
     }
     Finger* Find(SDL_FingerID id) {
-        auto it = std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.sdlId == id; });
+        auto it =
+            std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.sdlId == id; });
         return it == fingers.end() ? nullptr : &*it;
     }
 };
@@ -45,34 +47,50 @@ Key ToKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::None;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 
 // Mouse button to Input button: left is the primary pointer (0), right 1, middle 2.
 int ToButton(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 }  // namespace
 
 SdlBackend::SdlBackend(std::unique_ptr<GlWindow> window)
-    : window(std::move(window)), pointer(std::make_unique<Pointer>()), lastFrame(std::chrono::steady_clock::now()) {}
+    : window(std::move(window)),
+      pointer(std::make_unique<Pointer>()),
+      lastFrame(std::chrono::steady_clock::now()) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -113,13 +131,17 @@ void SdlBackend::PollEvents() {
     // Window points (y down) to drawable pixels (y up).
     auto fromWindow = [&](int x, int y) { return vec2(float(x) * scale.x, float(win.y - 1 - y) * scale.y); };
     // Normalised touch coordinates (y down) to drawable pixels (y up).
-    auto fromTouch = [&](float x, float y) { return vec2(x * float(Screen::width), (1 - y) * float(Screen::height)); };
+    auto fromTouch = [&](float x, float y) {
+        return vec2(x * float(Screen::width), (1 - y) * float(Screen::height));
+    };
 
     Pointer& p = *pointer;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quitRequested = true; break;
+            case SDL_QUIT:
+                quitRequested = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreen();
@@ -168,11 +190,13 @@ void SdlBackend::PollEvents() {
                 // A touch that began this frame stays "began" so the press is not lost.
                 TouchPhase phase = TouchPhase::Moved;
                 for (int i = 0; i < Input::TouchCount(); ++i)
-                    if (Input::GetTouch(i).fingerId == f->fingerId && Input::GetTouch(i).phase == TouchPhase::Began)
+                    if (Input::GetTouch(i).fingerId == f->fingerId &&
+                        Input::GetTouch(i).phase == TouchPhase::Began)
                         phase = TouchPhase::Began;
                 Input::SetTouch({f->fingerId, at, at - f->position, phase});
                 f->position = at;
-                if (p.owner == Pointer::Owner::Finger && p.primary == e.tfinger.fingerId) Input::SetMousePosition(at);
+                if (p.owner == Pointer::Owner::Finger && p.primary == e.tfinger.fingerId)
+                    Input::SetMousePosition(at);
                 break;
             }
             case SDL_FINGERUP: {
@@ -189,7 +213,8 @@ void SdlBackend::PollEvents() {
                 std::erase_if(p.fingers, [&](const Pointer::Finger& x) { return x.sdlId == gone; });
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -197,12 +222,13 @@ void SdlBackend::PollEvents() {
 float SdlBackend::NextFrameSeconds() {
     using Clock = std::chrono::steady_clock;
     if (Screen::targetFrameRate > 0) {
-        auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-            1.0 / Screen::targetFrameRate));
+        auto budget = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / Screen::targetFrameRate));
         auto due = lastFrame + budget;
         // Sleep most of the wait, then yield: sleeps overshoot by a millisecond or so.
         auto now = Clock::now();
-        if (due - now > std::chrono::milliseconds(2)) std::this_thread::sleep_for(due - now - std::chrono::milliseconds(1));
+        if (due - now > std::chrono::milliseconds(2))
+            std::this_thread::sleep_for(due - now - std::chrono::milliseconds(1));
         while (Clock::now() < due) std::this_thread::yield();
     }
     auto now = Clock::now();

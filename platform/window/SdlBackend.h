@@ -7,9 +7,8 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
-
 #include <glm/vec2.hpp>
+#include <memory>
 
 #include "platform/app/Backend.h"
 #include "platform/core/Result.h"
