@@ -18,8 +18,8 @@ std::vector<unsigned char> EncodePng(const unsigned char* rgba, int w, int h) {
     stbi_write_png_to_func(
         [](void* ctx, void* data, int size) {
             auto* bytes = static_cast<unsigned char*>(data);
-            static_cast<std::vector<unsigned char>*>(ctx)->insert(static_cast<std::vector<unsigned char>*>(ctx)->end(),
-                                                                  bytes, bytes + size);
+            static_cast<std::vector<unsigned char>*>(ctx)->insert(
+                static_cast<std::vector<unsigned char>*>(ctx)->end(), bytes, bytes + size);
         },
         &out, w, h, 4, rgba, w * 4);
     return out;

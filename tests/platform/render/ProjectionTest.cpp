@@ -1,7 +1,7 @@
 // Camera projection without a GL context: screen pixels with y up, z the distance along the view.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"

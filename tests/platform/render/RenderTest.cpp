@@ -28,7 +28,9 @@ namespace {
 constexpr Color kClear{0.2f, 0.4f, 0.6f, 1};
 constexpr int kGroundLayer = 8;
 
-bool IsRed(Color32 c) { return c.r > 150 && c.g < 60 && c.b < 60; }
+bool IsRed(Color32 c) {
+    return c.r > 150 && c.g < 60 && c.b < 60;
+}
 
 class RenderTest : public limber::testing::EngineFixture {
 protected:

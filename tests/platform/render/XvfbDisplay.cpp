@@ -1,12 +1,12 @@
 #include "tests/platform/render/XvfbDisplay.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 
 namespace limber::testing {
 

@@ -1,0 +1,90 @@
+#include "app/limber/CommandLine.h"
+
+#include <charconv>
+#include <vector>
+
+namespace limber {
+namespace {
+
+using platform::MakeError;
+
+bool ParseInt(std::string_view text, long long& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: limber [options]\n"
+           "  --scene FILE       scene file to run (default: content/scenes/main.json, else the sandbox)\n"
+           "  --headless         run without a window or GL (needs --frames)\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --screenshot FILE  after the last frame, write the picture to FILE as a PNG\n"
+           "  --window WxH       window size in points, e.g. 540x960 (headless: the screen size in pixels)\n"
+           "  --data-dir DIR     folder for settings and saved data (default: the user's data folder)\n"
+           "  --help             show this text\n";
+}
+
+platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_view> args) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg, value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        auto takesValue = [&](std::string_view n) {
+            return n == "--scene" || n == "--frames" || n == "--screenshot" || n == "--window" ||
+                   n == "--data-dir";
+        };
+        if (takesValue(name) && !inlineValue) {
+            if (i + 1 >= args.size()) return MakeError(std::string(name) + " needs a value");
+            value = args[++i];
+        } else if (!takesValue(name) && inlineValue) {
+            return MakeError(std::string(name) + " takes no value");
+        }
+
+        if (name == "--help" || name == "-h") {
+            cl.help = true;
+        } else if (name == "--headless") {
+            cl.headless = true;
+        } else if (name == "--scene") {
+            if (value.empty()) return MakeError("--scene needs a file name");
+            cl.scene = value;
+        } else if (name == "--frames") {
+            long long n = 0;
+            if (!ParseInt(value, n) || n < 0)
+                return MakeError("--frames needs a whole number of frames, 0 or more (got \"" +
+                                 std::string(value) + "\")");
+            cl.frames = n;
+        } else if (name == "--screenshot") {
+            if (value.empty()) return MakeError("--screenshot needs a file name");
+            cl.screenshot = value;
+        } else if (name == "--window") {
+            auto x = value.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), w) ||
+                !ParseInt(value.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxWindowSide ||
+                h > kMaxWindowSide)
+                return MakeError("--window needs WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxWindowSide) +
+                                 " (got \"" + std::string(value) + "\")");
+            cl.windowWidth = int(w);
+            cl.windowHeight = int(h);
+            cl.windowSizeGiven = true;
+        } else if (name == "--data-dir") {
+            if (value.empty()) return MakeError("--data-dir needs a folder");
+            cl.dataDir = value;
+        } else {
+            return MakeError("unknown argument \"" + std::string(arg) + "\"");
+        }
+    }
+    if (cl.headless && !cl.frames && !cl.help)
+        return MakeError("--headless needs --frames N (it has no window to close)");
+    return cl;
+}
+
+}  // namespace limber

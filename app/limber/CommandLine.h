@@ -1,0 +1,38 @@
+// The limber command line.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Result.h"
+
+namespace limber {
+
+struct CommandLine {
+    /// Scene file to run; empty: the default scene.
+    std::string scene;
+    bool headless = false;
+    /// Frames to run before exiting; empty: until the window closes.
+    std::optional<long long> frames;
+    /// PNG written after the last frame; empty: none.
+    std::string screenshot;
+    /// Window size in points (and the headless screen size in pixels).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool windowSizeGiven = false;
+    /// Folder for settings and other persistent data; empty: the user's data folder.
+    std::string dataDir;
+    bool help = false;
+
+    /// Largest window side accepted.
+    static constexpr int kMaxWindowSide = 8192;
+
+    /// Reads the arguments after the program name; "--name value" and "--name=value" both work.
+    static platform::Result<CommandLine> Parse(std::span<const std::string_view> args);
+    /// The --help text.
+    static std::string Usage();
+};
+
+}  // namespace limber

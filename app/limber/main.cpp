@@ -1,0 +1,133 @@
+// limber: loads a scene file and runs it in a window, or headless for a number of frames.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/limber/CommandLine.h"
+#include "platform/app/Engine.h"
+#include "platform/app/HeadlessBackend.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentLoader.h"
+#include "platform/assets/ProjectSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/window/GlWindow.h"
+#include "platform/window/SdlBackend.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;   // bad arguments, unreadable or broken scene
+constexpr int kRunFailed = 1;  // no window, screenshot not written
+
+int Fail(int code, const std::string& message) {
+    std::cerr << "limber: " << message << "\n";
+    if (code == kBadUsage) std::cerr << "(limber --help lists the options)\n";
+    return code;
+}
+
+// The game scene once it exists, else the sandbox.
+std::filesystem::path DefaultScene() {
+    const std::filesystem::path& content = platform::AssetDatabase::Root();
+    std::filesystem::path main = content / "scenes" / "main.json";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(main, ec) ? main : content / "scenes" / "sandbox.json";
+}
+
+platform::Result<std::string> ReadSceneFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return platform::MakeError(path.string() + ": no such file");
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > platform::AssetDatabase::kMaxFileBytes)
+        return platform::MakeError(path.string() + ": not readable or too large");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return platform::MakeError(path.string() + ": cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return platform::MakeError(path.string() + ": read failed");
+    return text.str();
+}
+
+// Headless runs have no context of their own: a hidden window lends one for the picture.
+platform::Result<void> HeadlessScreenshot(const std::string& path) {
+    platform::GlWindow::Options options;
+    options.width = platform::Screen::width;
+    options.height = platform::Screen::height;
+    options.visible = false;
+    auto window = platform::GlWindow::Create(options);
+    if (!window)
+        return platform::MakeError("--screenshot needs a display even when headless: " +
+                                   window.ErrorMessage());
+    return platform::Screenshot(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    auto parsed = limber::CommandLine::Parse(args);
+    if (!parsed) return Fail(kBadUsage, parsed.ErrorMessage());
+    const limber::CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::cout << limber::CommandLine::Usage();
+        return 0;
+    }
+    if (!cl.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cl.dataDir, ec);
+        if (!std::filesystem::is_directory(cl.dataDir, ec))
+            return Fail(kBadUsage, "--data-dir " + cl.dataDir + ": not a folder that can be made");
+        platform::SettingsStore::SetDataDir(cl.dataDir);
+    }
+
+    std::filesystem::path scenePath = cl.scene.empty() ? DefaultScene() : std::filesystem::path(cl.scene);
+    auto text = ReadSceneFile(scenePath);
+    if (!text) return Fail(kBadUsage, "cannot read scene " + text.ErrorMessage());
+
+    // The project file gives the window's title, default size and frame rate.
+    std::string title = "Limber";
+    int width = cl.windowWidth, height = cl.windowHeight;
+    if (const platform::ProjectSettings* project = platform::AssetDatabase::Project()) {
+        if (!project->productName.empty()) title = project->productName;
+        if (!cl.windowSizeGiven && project->windowWidth > 0 && project->windowHeight > 0) {
+            width = project->windowWidth;
+            height = project->windowHeight;
+        }
+        platform::Screen::targetFrameRate = project->targetFrameRate;
+    }
+
+    std::unique_ptr<platform::Backend> backend;
+    if (cl.headless) {
+        platform::Screen::width = width;
+        platform::Screen::height = height;
+        backend = std::make_unique<platform::HeadlessBackend>();
+    } else {
+        platform::SdlBackend::Options options;
+        options.title = title;
+        options.width = width;
+        options.height = height;
+        auto made = platform::SdlBackend::Create(options);
+        if (!made) return Fail(kRunFailed, made.ErrorMessage() + " (--headless runs without a window)");
+        backend = std::move(made).Value();
+    }
+
+    platform::Engine engine(*backend);
+    platform::Scene& scene = engine.CreateScene(scenePath.stem().string());
+    auto roots = platform::ContentLoader::LoadRoots(scenePath.string(), *text, scene);
+    if (!roots) return Fail(kBadUsage, roots.ErrorMessage());
+
+    engine.Run(cl.frames ? *cl.frames : -1);
+
+    if (!cl.screenshot.empty()) {
+        auto shot = cl.headless ? HeadlessScreenshot(cl.screenshot) : platform::Screenshot(cl.screenshot);
+        if (!shot) return Fail(kRunFailed, shot.ErrorMessage());
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/limber/CommandLine.h"
+
+using limber::CommandLine;
+
+namespace {
+
+platform::Result<CommandLine> Parse(std::vector<std::string_view> args) {
+    return CommandLine::Parse(args);
+}
+
+TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
+    auto cl = Parse({"--scene", "a.json", "--headless", "--frames=60", "--screenshot", "out.png", "--window",
+                     "1080x1920", "--data-dir=/tmp/d"});
+    ASSERT_TRUE(cl.Ok()) << cl.ErrorMessage();
+    EXPECT_EQ(cl->scene, "a.json");
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 60);
+    EXPECT_EQ(cl->screenshot, "out.png");
+    EXPECT_EQ(cl->windowWidth, 1080);
+    EXPECT_EQ(cl->windowHeight, 1920);
+    EXPECT_EQ(cl->dataDir, "/tmp/d");
+
+    auto defaults = Parse({});
+    ASSERT_TRUE(defaults.Ok());
+    EXPECT_FALSE(defaults->frames.has_value());
+    EXPECT_EQ(defaults->windowWidth, 540);
+    EXPECT_EQ(defaults->windowHeight, 960);
+    EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_TRUE(Parse({"--headless", "--help"}).Ok());  // help needs nothing else
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--frames"}, "--frames needs a value"},
+             {{"--frames", "ten"}, "whole number"},
+             {{"--frames", "-1"}, "whole number"},
+             {{"--frames", "12abc"}, "whole number"},
+             {{"--window", "540"}, "WIDTHxHEIGHT"},
+             {{"--window", "0x960"}, "WIDTHxHEIGHT"},
+             {{"--window", "99999x10"}, "WIDTHxHEIGHT"},
+             {{"--window", "x"}, "WIDTHxHEIGHT"},
+             {{"--scene="}, "--scene needs a file name"},
+             {{"--headless"}, "--headless needs --frames"},
+             {{"--headless=yes", "--frames", "1"}, "takes no value"},
+             {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
+             {{"scene.json"}, "unknown argument"},
+         }) {
+        auto cl = Parse(c.args);
+        ASSERT_FALSE(cl.Ok()) << c.args[0];
+        EXPECT_NE(cl.ErrorMessage().find(c.message), std::string::npos) << cl.ErrorMessage();
+    }
+}
+
+}  // namespace
