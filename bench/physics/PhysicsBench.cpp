@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -147,7 +148,12 @@ btVector3 Bt(vec3 v) { return {v.x, v.y, v.z}; }
 
 btCollisionShape* MakeShape(Kind kind, vec3 dims) {
     switch (kind) {
-    case Kind::Box: return new btBoxShape(Bt(dims * 0.5f));
+    case Kind::Box: {
+        // The same margin rule as the engine's boxes, so both worlds hold the same shapes.
+        auto* box = new btBoxShape(Bt(dims * 0.5f));
+        box->setMargin(std::min(0.04f, std::min({dims.x, dims.y, dims.z}) * 0.25f));
+        return box;
+    }
     case Kind::Sphere: return new btSphereShape(dims.x);
     case Kind::Capsule: return new btCapsuleShape(dims.x, std::max(dims.y - 2 * dims.x, 0.0f));
     }

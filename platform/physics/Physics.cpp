@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include <array>
+#include <bit>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
@@ -14,6 +15,8 @@ std::array<LayerMask, kLayerCount> collisionMatrix = [] {
     m.fill(kAllLayers);
     return m;
 }();
+
+int ignoredPairs = 0;  // bits cleared in the matrix (each ignored pair of distinct layers clears two)
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
@@ -50,6 +53,8 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         collisionMatrix[a] |= LayerMask(1) << b;
         collisionMatrix[b] |= LayerMask(1) << a;
     }
+    ignoredPairs = 0;
+    for (LayerMask row : collisionMatrix) ignoredPairs += std::popcount(LayerMask(~row));
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return ValidLayer(a) && ValidLayer(b) && !LayersCollide(a, b); }
@@ -59,6 +64,11 @@ bool Physics::LayersCollide(int a, int b) {
     return (collisionMatrix[a] >> b) & 1u;
 }
 
-void Physics::ResetCollisionMatrix() { collisionMatrix.fill(kAllLayers); }
+void Physics::ResetCollisionMatrix() {
+    collisionMatrix.fill(kAllLayers);
+    ignoredPairs = 0;
+}
+
+bool Physics::AnyLayerPairIgnored() { return ignoredPairs != 0; }
 
 }  // namespace platform

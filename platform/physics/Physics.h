@@ -37,6 +37,8 @@ public:
     static bool LayersCollide(int a, int b);
     /// Every pair collides again.
     static void ResetCollisionMatrix();
+    /// False while every pair collides (lets pair filtering skip its layer lookups).
+    static bool AnyLayerPairIgnored();
 };
 
 }  // namespace platform

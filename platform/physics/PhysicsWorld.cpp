@@ -182,6 +182,7 @@ struct ObjectFilter : btOverlapFilterCallback {
 };
 
 bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
+    if (!Physics::AnyLayerPairIgnored()) return true;
     const Collider* ca = ShapeCollider(a);
     const Collider* cb = ShapeCollider(b);
     if (!ca || !cb) return true;
@@ -610,7 +611,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Kinematic bodies: children follow their bones, the body follows its node.
-    void FollowNode(BodyNative& b) {
+    // `forQuery`: bounds are refreshed at once (a step refreshes those of moving bodies itself).
+    void FollowNode(BodyNative& b, bool forQuery) {
         Node& node = b.body->GetNode();
         btTransform frame = NodeFrame(node);
         btTransform toBody = (frame * b.com).inverse();
@@ -626,7 +628,7 @@ struct PhysicsWorld::Impl {
         btTransform pose = frame * b.com;
         if (moved || !SameTransform(pose, b.rigid->getWorldTransform())) {
             b.rigid->setWorldTransform(pose);
-            world.updateSingleAabb(b.rigid.get());
+            if (forQuery) world.updateSingleAabb(b.rigid.get());
         }
     }
 
@@ -646,7 +648,7 @@ struct PhysicsWorld::Impl {
         b.writtenRotation = node.Rotation();
     }
 
-    void Sync() {
+    void Sync(bool forQuery) {
         ResolveOwners();
         for (ColliderNative* c : colliders) {
             if (!c->owner) {
@@ -658,15 +660,15 @@ struct PhysicsWorld::Impl {
                         world.updateSingleAabb(c->staticObject.get());
                     }
                 }
-            } else if (BodyNative* b = c->owner->native; b && (b->body->isKinematic || c->dimsDirty)) {
-                // Shapes of kinematic bodies follow scale changes; dynamic ones only explicit edits.
-                vec3 dims = ShapeDims(*c->collider);
-                if (dims != c->dims || c->dimsDirty) MarkBodyDirty(*b);
+            } else if (c->dimsDirty && c->owner->native) {
+                // Body shapes take their nodes' scale when built; edits through the setters or
+                // OnValidate rebuild them (checking every child's scale every step costs too much).
+                MarkBodyDirty(*c->owner->native);
             }
         }
         for (BodyNative* b : bodies) {
             if (b->shapeDirty || !b->rigid) RebuildBody(*b);
-            if (b->body->isKinematic) FollowNode(*b);
+            if (b->body->isKinematic) FollowNode(*b, forQuery);
             else TeleportIfMoved(*b);
         }
     }
@@ -784,7 +786,7 @@ void PhysicsWorld::SetGravity(vec3 value) {
 
 void PhysicsWorld::FixedStep(float seconds) {
     if (!(seconds > 0)) return;
-    impl->Sync();
+    impl->Sync(false);
     for (BodyNative* b : impl->bodies)
         if (!b->body->isKinematic) impl->UpdateDamping(*b, seconds);
     impl->PinCloths(seconds);
@@ -795,7 +797,7 @@ void PhysicsWorld::FixedStep(float seconds) {
     ++impl->steps;
 }
 
-void PhysicsWorld::SyncTransforms() { impl->Sync(); }
+void PhysicsWorld::SyncTransforms() { impl->Sync(true); }
 
 int PhysicsWorld::ObjectCount() const { return impl->world.getNumCollisionObjects(); }
 long long PhysicsWorld::StepCount() const { return impl->steps; }
@@ -805,7 +807,7 @@ long long PhysicsWorld::StepCount() const { return impl->steps; }
 int PhysicsWorld::OverlapBox(vec3 center, vec3 halfExtents, quat orientation, std::span<Collider*> results,
                              LayerMask mask) {
     if (mask == 0 || results.empty()) return 0;
-    impl->Sync();
+    impl->Sync(true);
     vec3 half = glm::max(glm::abs(halfExtents), vec3(kMinDimension));
     btBoxShape box(ToBt(half));
     box.setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
@@ -822,7 +824,7 @@ int PhysicsWorld::OverlapBox(vec3 center, vec3 halfExtents, quat orientation, st
 
 int PhysicsWorld::OverlapSphere(vec3 center, float radius, std::span<Collider*> results, LayerMask mask) {
     if (mask == 0 || results.empty() || !(radius > 0)) return 0;
-    impl->Sync();
+    impl->Sync(true);
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -840,7 +842,7 @@ bool PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, Raycast
     hit = RaycastHit{};
     vec3 dir = Normalize(direction);
     if (mask == 0 || dir == vec3(0) || !(radius >= 0) || !(maxDistance >= 0)) return false;
-    impl->Sync();
+    impl->Sync(true);
     btVector3 o = ToBt(origin), d = ToBt(dir);
     btScalar r = radius;
     // Swept bounds of the cast, against each object's bounds, before the exact tests.
@@ -1061,7 +1063,7 @@ bool PhysicsWorld::ClosestPointOnBody(Rigidbody& body, vec3 point, vec3& closest
     impl->ResolveOwners();
     BodyNative& b = *body.native;
     if (!b.rigid || b.shapeDirty) impl->RebuildBody(b);
-    if (b.body->isKinematic) impl->FollowNode(b);
+    if (b.body->isKinematic) impl->FollowNode(b, true);
     btVector3 p = ToBt(point);
     bool found = false;
     btScalar best = 0;
