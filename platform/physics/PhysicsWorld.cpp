@@ -627,7 +627,10 @@ struct PhysicsWorld::Impl {
         if (moved) b.compound->recalculateLocalAabb();
         btTransform pose = frame * b.com;
         if (moved || !SameTransform(pose, b.rigid->getWorldTransform())) {
+            // A teleport, not a sweep: the body gets no velocity from the move, so putting a character
+            // back at its start never launches what happens to touch it there; overlaps are pushed apart.
             b.rigid->setWorldTransform(pose);
+            b.rigid->setInterpolationWorldTransform(pose);
             if (forQuery) world.updateSingleAabb(b.rigid.get());
         }
     }

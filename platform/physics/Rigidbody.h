@@ -1,6 +1,7 @@
 // A simulated body on a node. Its shape is every enabled collider on its node and below it that is not
-// under another body. Kinematic bodies follow their node at every physics step (moving them pushes
-// dynamic bodies); dynamic bodies are moved by the simulation and write their pose back to the node.
+// under another body. Kinematic bodies follow their node at every physics step (each move is a teleport:
+// it gives no velocity, and dynamic bodies it overlaps are pushed out); dynamic bodies are moved by the
+// simulation and write their pose back to the node, and moving their node teleports them.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -44,7 +45,7 @@ public:
     float AngularDrag() const { return angularDrag; }
     void SetAngularDrag(float value);
 
-    /// World velocity of the centre of mass, metres per second.
+    /// World velocity of the centre of mass, metres per second (zero while kinematic).
     vec3 Velocity() const;
     /// Ignored while kinematic. Wakes the body.
     void SetVelocity(vec3 value);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace limber::testing {
@@ -32,7 +33,7 @@ TEST_F(RigidbodyTest, KinematicFollowsItsNodeAndSwitchingModesStartsFromRestOrSt
     box.SetPosition({1, 2, 0});
     StepPhysics(1);
     ExpectNear(body.WorldCenterOfMass(), {1, 2, 0});
-    EXPECT_GT(glm::length(body.Velocity()), 10.0f) << "a moved kinematic body has the velocity of its move";
+    ExpectNear(body.Velocity(), vec3(0), 1e-6f);  // a kinematic move is a teleport
 
     body.SetKinematic(false);
     ExpectNear(body.Velocity(), vec3(0), 1e-6f);
@@ -236,6 +237,61 @@ TEST_F(RigidbodyTest, CollidersJoinAndLeaveBodiesAsNodesActivate) {
     StepPhysics(1);
     EXPECT_EQ(arm.GetComponent<Collider>()->AttachedRigidbody(), nullptr);
     EXPECT_EQ(Physics::OverlapSphere(scene, {2, 2, 0}, 0.3f, found), 1);
+}
+
+TEST_F(RigidbodyTest, TeleportingAKinematicBodyNeverLaunchesWhatItLandsOn) {
+    Floor();
+    Node& ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
+    Rigidbody& ballBody = Body(ball);
+    Node& actor = Box("Actor", {8, 0.5f, 0}, {1, 1, 1});
+    Body(actor, true);
+    StepPhysics(20);
+    actor.SetPosition({0.9f, 0.5f, 0});  // back to a start that overlaps the ball by 0.1
+    StepPhysics(1);
+    EXPECT_LT(glm::length(ballBody.Velocity()), 6.0f) << "pushed out, not hit at 400 m/s";
+    StepPhysics(50);
+    EXPECT_LT(ball.Position().x, 0.41f);
+    EXPECT_GT(ball.Position().x, -3.0f);
+}
+
+TEST_F(RigidbodyTest, PhysicsComponentsAreRegisteredWithTheirFields) {
+    struct Names final : FieldVisitor {
+        std::vector<std::string> names;
+        void Field(std::string_view name, void*, const FieldType&) override { names.emplace_back(name); }
+    };
+    struct Case {
+        const char* type;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}},
+        {"BoxCollider", {"center", "size"}},
+        {"SphereCollider", {"center", "radius"}},
+        {"CapsuleCollider", {"center", "radius", "height", "direction"}},
+        {"Cloth", {"size", "resolutionX", "resolutionY", "mass", "stretchStiffness", "bendStiffness", "damping",
+                   "useGravity"}},
+    };
+    for (const Case& c : cases) {
+        const ComponentType* type = ComponentRegistry::Find(c.type);
+        ASSERT_NE(type, nullptr) << c.type;
+        std::unique_ptr<Component> made = type->Create();
+        ASSERT_NE(made, nullptr) << c.type;
+        Names names;
+        type->VisitFields(*made, names);
+        EXPECT_EQ(names.names, c.fields) << c.type;
+    }
+    const ComponentType* collider = ComponentRegistry::Find("Collider");
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FALSE(collider->CanCreate());
+    EXPECT_TRUE(ComponentRegistry::Find("SphereCollider")->Is(*collider));
+
+    // Copying values between live colliders reshapes the copy.
+    Node& a = Sphere("A", {0, 0, 0}, 2);
+    Node& b = Sphere("B", {10, 0, 0}, 0.1f);
+    ASSERT_TRUE(ComponentRegistry::CopyValues(*a.GetComponent<SphereCollider>(), *b.GetComponent<SphereCollider>()));
+    b.GetComponent<SphereCollider>()->OnValidate();
+    Collider* found[2] = {};
+    EXPECT_EQ(Physics::OverlapSphere(scene, {11.9f, 0, 0}, 0.05f, found), 1);
 }
 
 }  // namespace
