@@ -8,6 +8,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/CanvasDrawer.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -48,6 +49,7 @@ Canvas& Canvas::RootCanvas() {
 }
 
 void Canvas::OnCreate() {
+    CanvasDrawer::Instance();
     if (!GetComponent<RectTransform>()) GetNode().AddComponent<RectTransform>();
     Scene& scene = GetScene();
     if (scene.IsLive() && !scene.GetSystem<EventSystem>())

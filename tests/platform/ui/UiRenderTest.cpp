@@ -1,0 +1,135 @@
+// The UI drawn under a private Xvfb with Mesa's software GL: a screen with an image, a bar filled to
+// one half, a text and a button, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/window/GlWindow.h"
+#include "tests/platform/render/RenderDisplay.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace {
+
+using namespace platform;
+
+class UiRenderTest : public limber::testing::UiFixture {
+protected:
+    static void SetUpTestSuite() { window = limber::testing::OpenHiddenGlWindow(reason); }
+    static void TearDownTestSuite() { window.reset(); }
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << reason;
+    }
+
+    template <class T>
+    T& Make(Node& parent, const std::string& name, vec2 center, vec2 size, Color color) {
+        RectTransform& rt = MakeRect(parent, name, {0, 0}, {0, 0}, {0.5f, 0.5f}, center, size);
+        T& g = rt.GetNode().AddComponent<T>();
+        g.SetColor(color);
+        return g;
+    }
+    std::vector<Color32> Render() {
+        RenderTexture frame(Screen::width, Screen::height);
+        Renderer::RenderFrame(engine.Scenes(), frame.GlFramebuffer());
+        return frame.ReadPixels();
+    }
+    static Color32 At(const std::vector<Color32>& px, int x, int y) {
+        return px[std::size_t(y) * std::size_t(Screen::width) + std::size_t(x)];
+    }
+    static bool Near(Color32 a, Color32 b, int tolerance = 3) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+    }
+
+    static inline std::unique_ptr<GlWindow> window;
+    static inline std::string reason;
+};
+
+#define EXPECT_PIXEL(px, x, y, color)                                                                      \
+    EXPECT_TRUE(Near(At(px, x, y), color)) << "at (" << (x) << ", " << (y) << "): " << int(At(px, x, y).r) \
+                                           << "," << int(At(px, x, y).g) << "," << int(At(px, x, y).b)
+
+TEST_F(UiRenderTest, ScreenWithImageBarTextAndButton) {
+    Screen::width = 200;
+    Screen::height = 300;
+    Canvas& canvas = MakeCanvas();
+    Node& root = canvas.GetNode();
+    Make<Image>(root, "Background", {100, 150}, {200, 300}, Color(1, 1, 1, 1));
+    Make<Image>(root, "Image", {50, 250}, {60, 60}, Color(1, 0, 0, 1));
+    Image& bar = Make<Image>(root, "Bar", {100, 180}, {160, 20}, Color(0, 1, 0, 1));
+    bar.SetType(ImageType::Filled);
+    bar.SetFillMethod(FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    Text& text = Make<Text>(root, "Text", {100, 120}, {180, 40}, Color(0, 0, 0, 1));
+    text.SetText("HELLO");
+    text.SetFontSize(30);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    Image& buttonImage = Make<Image>(root, "Button", {100, 50}, {120, 40}, Color(0, 0, 1, 1));
+    Button& button = buttonImage.GetNode().AddComponent<Button>();
+    button.pressedColor = Color(0.5f, 0.5f, 0.5f, 1);
+    Step();
+
+    auto px = Render();
+    EXPECT_PIXEL(px, 50, 250, Color32(255, 0, 0, 255));
+    EXPECT_PIXEL(px, 5, 295, Color32(255, 255, 255, 255));
+    EXPECT_PIXEL(px, 40, 180, Color32(0, 255, 0, 255));  // filled half of the bar
+    EXPECT_PIXEL(px, 99, 180, Color32(0, 255, 0, 255));
+    EXPECT_PIXEL(px, 101, 180, Color32(255, 255, 255, 255));  // the empty half shows the background
+    EXPECT_PIXEL(px, 170, 180, Color32(255, 255, 255, 255));
+    EXPECT_PIXEL(px, 100, 50, Color32(0, 0, 255, 255));
+    // The text: dark pixels inside its rectangle, none around it.
+    int dark = 0, darkOutside = 0;
+    for (int y = 90; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            bool isDark = At(px, x, y).r < 80;
+            bool inside = x >= 10 && x < 190 && y >= 100 && y < 140;
+            (inside ? dark : darkOutside) += isDark;
+        }
+    EXPECT_GT(dark, 100);
+    EXPECT_EQ(darkOutside, 0);
+
+    // Pressed, the button shows its pressed colour; a half-opaque group blends it with what is below.
+    backend.QueuePointer({100, 50}, true);
+    Step();
+    px = Render();
+    EXPECT_PIXEL(px, 100, 50, Color32(0, 0, 128, 255));
+    backend.QueuePointer({100, 50}, false);
+    Step();
+    buttonImage.GetNode().AddComponent<CanvasGroup>().alpha = 0.5f;
+    px = Render();
+    EXPECT_PIXEL(px, 100, 50, Color32(128, 128, 255, 255));
+}
+
+TEST_F(UiRenderTest, SpritesOfAnAtlasAndCanvasOrder) {
+    Screen::width = 100;
+    Screen::height = 100;
+    // A 4 x 2 picture: red on the left half, blue on the right.
+    std::vector<Color32> pixels(8);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels[std::size_t(y * 4 + x)] = x < 2 ? Color32(255, 0, 0) : Color32(0, 0, 255);
+    auto texture = std::make_unique<Texture>(4, 2, pixels);
+    texture->SetFilterLinear(false);
+    auto atlas =
+        SpriteAtlas::Make("test/atlas", std::move(texture),
+                          {{"red", {{0, 0}, {2, 2}}, vec2(0.5f)}, {"blue", {{2, 0}, {2, 2}}, vec2(0.5f)}});
+    ASSERT_TRUE(atlas) << atlas.ErrorMessage();
+
+    Canvas& top = MakeCanvas("Top", 1);
+    Canvas& bottom = MakeCanvas("Bottom", 0);
+    Image& blue = Make<Image>(top.GetNode(), "Blue", {25, 50}, {50, 100}, Color::White());
+    blue.SetSprite(atlas.Value()->GetSprite("blue"));
+    Image& red = Make<Image>(bottom.GetNode(), "Red", {50, 50}, {100, 100}, Color::White());
+    red.SetSprite(atlas.Value()->GetSprite("red"));
+    auto px = Render();
+    EXPECT_PIXEL(px, 10, 50, Color32(0, 0, 255, 255));  // the higher sort order draws on top
+    EXPECT_PIXEL(px, 90, 50, Color32(255, 0, 0, 255));
+    EXPECT_EQ(atlas.Value()->GetSprite("missing"), nullptr);
+}
+
+}  // namespace
