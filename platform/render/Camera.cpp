@@ -89,6 +89,13 @@ const std::vector<Camera*>& Camera::AllCameras() {
     return Cameras().Items();
 }
 
+void Camera::OnCreate() {
+    if (!targetTexture && targetTextureWidth > 0 && targetTextureHeight > 0) {
+        ownedTarget = std::make_unique<RenderTexture>(targetTextureWidth, targetTextureHeight);
+        targetTexture = ownedTarget.get();
+    }
+}
+
 void Camera::OnEnable() {
     Cameras().Add(this);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -37,6 +38,8 @@ public:
         v("depth", depth);
         v("clearFlags", clearFlags);
         v("backgroundColor", backgroundColor);
+        v("targetTextureWidth", targetTextureWidth);
+        v("targetTextureHeight", targetTextureHeight);
     }
 
     /// True: parallel projection sized by orthographicSize; false: perspective by fieldOfView.
@@ -56,6 +59,10 @@ public:
     Color backgroundColor{0.12f, 0.14f, 0.18f, 1};
     /// Draws into this texture instead of the screen when set; not owned, must outlive the camera's use.
     RenderTexture* targetTexture = nullptr;
+    /// When both are > 0 (content files set them), the camera makes a render texture of this many
+    /// pixels on creation, owns it and draws into it (targetTexture points at it); clamped to 1..8192.
+    int targetTextureWidth = 0;
+    int targetTextureHeight = 0;
 
     /// Size of the target in pixels: the render texture's, else the screen's.
     int PixelWidth() const;
@@ -80,11 +87,13 @@ public:
     /// Every active and enabled camera, in enable order.
     static const std::vector<Camera*>& AllCameras();
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     ~Camera() override;
 
 private:
+    std::unique_ptr<RenderTexture> ownedTarget;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     vec2 HalfExtents() const;
 };

@@ -16,7 +16,7 @@ RenderTexture::~RenderTexture() {
     }
 }
 
-bool RenderTexture::Ensure() {
+bool RenderTexture::Ensure() const {
     if (!GlContext::Available()) return false;
     if (fbo && glGeneration == GlContext::Generation()) return true;
     glGeneration = GlContext::Generation();
@@ -39,7 +39,7 @@ bool RenderTexture::Ensure() {
     return true;
 }
 
-unsigned RenderTexture::GlTexture() {
+unsigned RenderTexture::GlTexture() const {
     return Ensure() ? glName : 0;
 }
 unsigned RenderTexture::GlFramebuffer() {

@@ -15,7 +15,7 @@ public:
     ~RenderTexture() override;
 
     /// The colour buffer as a texture (for showing the picture elsewhere). Needs a current context.
-    unsigned GlTexture() override;
+    unsigned GlTexture() const override;
     /// The framebuffer object to draw into; made on first use. Needs a current context; 0 without one.
     unsigned GlFramebuffer();
 
@@ -23,10 +23,10 @@ public:
     std::vector<Color32> ReadPixels();
 
 private:
-    bool Ensure();
+    bool Ensure() const;
 
-    unsigned fbo = 0;
-    unsigned depthBuffer = 0;
+    mutable unsigned fbo = 0;
+    mutable unsigned depthBuffer = 0;
 };
 
 }  // namespace platform

@@ -97,7 +97,7 @@ void Texture::SetFilterLinear(bool linear) {
     }
 }
 
-void Texture::ApplySampling() {
+void Texture::ApplySampling() const {
     GLint filter = filterLinear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -105,7 +105,7 @@ void Texture::ApplySampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-unsigned Texture::GlTexture() {
+unsigned Texture::GlTexture() const {
     if (!GlContext::Available()) return 0;
     if (glGeneration != GlContext::Generation()) {
         glName = 0;

@@ -47,21 +47,22 @@ public:
     Result<void> SavePng(const std::string& path) const;
 
     /// GL texture name for drawing. Needs a current context (GlContext::Available()); 0 without one.
-    virtual unsigned GlTexture();
+    virtual unsigned GlTexture() const;
 
 protected:
     /// A texture whose pixels live only on the GPU (render textures).
     Texture(int width, int height);
     /// Deletes the GL texture if it belongs to the current context.
     void ReleaseGl();
-    void ApplySampling();
+    void ApplySampling() const;
 
     int width;
     int height;
     std::vector<Color32> pixels;
-    unsigned glName = 0;
-    unsigned glGeneration = 0;
-    bool dirty = true;
+    // The GL copy is a cache of the pixels: made and refreshed from const use.
+    mutable unsigned glName = 0;
+    mutable unsigned glGeneration = 0;
+    mutable bool dirty = true;
     bool filterLinear = true;
 };
 

@@ -91,6 +91,18 @@ TEST_F(ProjectionTest, RenderTextureTargetSetsThePixelSpace) {
     // Without a context nothing is drawn and nothing crashes.
     EXPECT_EQ(target.GlFramebuffer(), 0u);
     EXPECT_TRUE(target.ReadPixels().empty());
+
+    // A size from a content file makes a texture of the camera's own when it is created.
+    Node& n = scene.CreateNode("Preview");
+    n.SetActive(false);
+    Camera& preview = n.AddComponent<Camera>();
+    preview.targetTextureWidth = 128;
+    preview.targetTextureHeight = 256;
+    EXPECT_EQ(preview.targetTexture, nullptr);
+    n.SetActive(true);
+    ASSERT_NE(preview.targetTexture, nullptr);
+    EXPECT_EQ(preview.PixelWidth(), 128);
+    EXPECT_EQ(preview.PixelHeight(), 256);
 }
 
 TEST_F(ProjectionTest, ProjectionMatrixAgreesWithScreenPoints) {
