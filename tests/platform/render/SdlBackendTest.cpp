@@ -144,6 +144,16 @@ TEST_F(SdlBackendTest, ClosingGoesThroughTheQuitRequestHook) {
     EXPECT_TRUE(engine->Quitting());
 }
 
+TEST_F(SdlBackendTest, NeverSleepKeepsTheScreenAwakeUntilItIsCleared) {
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    Screen::neverSleep = true;
+    Frame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Screen::neverSleep = false;
+    Frame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
 TEST_F(SdlBackendTest, FramesArePacedToTheTargetRate) {
     Screen::targetFrameRate = 20;
     backend->NextFrameSeconds();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@ XvfbDisplay::XvfbDisplay() {
     pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        // The server goes when the test process goes, even when a test crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDERR_FILENO);
         std::string fd = std::to_string(fds[1]);
