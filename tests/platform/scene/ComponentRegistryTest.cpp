@@ -22,6 +22,12 @@ struct Waypoint {
     Node* node = nullptr;
 };
 
+class Lamp : public Component {
+public:
+    enum class State { Off, Dim, Bright };
+    CLASS_ENUM_NAMES(State, "Off", "Dim", "Bright")
+};
+
 class Target : public Component {
 public:
     template <class M>
@@ -135,6 +141,10 @@ TEST(ComponentRegistry, EnumNamesAreDeclaredOnce) {
     regtest::Mood m = regtest::Mood::Calm;
     t.setEnum(&m, 1);
     EXPECT_EQ(m, regtest::Mood::Angry);
+    // An enum declared inside a class names itself there.
+    const FieldType& nested = FieldTypeOf<regtest::Lamp::State>();
+    ASSERT_EQ(nested.enumNames.size(), 3u);
+    EXPECT_EQ(nested.enumNames[1], "Dim");
 }
 
 class RegistryScene : public ::testing::Test {
