@@ -20,6 +20,7 @@ class ContentTest : public limber::testing::EngineFixture {
 protected:
     void SetUp() override {
         AssetDatabase::SetRoot(LIMBER_TEST_FIXTURES);
+        assetstest::RegisterTuneAssets();
         HookLog().clear();
     }
     void TearDown() override { AssetDatabase::SetRoot(LIMBER_CONTENT_DIR); }
@@ -41,7 +42,7 @@ TEST_F(ContentTest, EveryFieldKindReadsAndSurvivesACopy) {
               "turn": [0, 0, 90], "tint": "#ff800080", "tint32": [1, 0, 0.5], "node": "@Child",
               "receiver": "@Child:Receiver", "nodes": ["@", "@Child", null], "receivers": ["@Child"],
               "stops": [ { "at": [1, 1, 1], "node": "@Child", "wait": 2 }, { "wait": 3 } ],
-              "numbers": [3, 2, 1], "hidden": 9,
+              "numbers": [3, 2, 1], "hidden": 9, "tune": "sounds/pop",
               "onHit": [ { "target": "@Child:Receiver", "method": "Add" },
                          { "target": "@Child:Receiver", "method": "Ping" } ],
               "onText": { "target": "@Child:Receiver", "method": "Named" }, "enabled": false }
@@ -81,6 +82,8 @@ TEST_F(ContentTest, EveryFieldKindReadsAndSurvivesACopy) {
         EXPECT_EQ(p->stops[1].wait, 3);
         EXPECT_EQ(p->numbers, (std::vector<int>{3, 2, 1}));
         EXPECT_EQ(p->Hidden(), 9);
+        ASSERT_NE(p->tune, nullptr);
+        EXPECT_EQ(p->tune->name, "sounds/pop");
         EXPECT_FALSE(p->Enabled());
         int total = recv->total, pings = recv->pings;
         p->onHit(5);
@@ -318,6 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "A: Probe.offset: expected [x, y, z]"},
         BadFile{"bad colour", R"({"name": "A", "components": [{"type": "Probe", "tint": "#12345"}]})",
                 "A: Probe.tint: expected [r, g, b, a] or \"#rrggbb\""},
+        BadFile{"missing asset", R"({"name": "A", "components": [{"type": "Probe", "tune": "sounds/none"}]})",
+                "A: Probe.tune: missing asset \"sounds/none\""},
+        BadFile{"asset name escapes", R"({"name": "A", "components": [{"type": "Probe", "tune": "../../etc/passwd"}]})",
+                "A: Probe.tune: bad asset name"},
         BadFile{"event method", R"({"name": "A", "components": [{"type": "Receiver"},
                   {"type": "Probe", "onHit": {"target": "@:Receiver", "method": "Fly"}}]})",
                 "A: Probe.onHit: Receiver has no bindable method \"Fly\""},

@@ -1,6 +1,7 @@
 // Component types used by the content tests: one field of every kind, and a hook log.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,24 @@ using namespace platform;
 
 /// Hook calls in order, as "OnCreate Node" / "OnEnable Node".
 std::vector<std::string>& HookLog();
+
+/// An asset kind the tests add through the loader hooks, named in files like any asset.
+struct Tune {
+    std::string name;
+};
+/// Registers the Tune loader ("sounds/pop" exists, nothing else does) and its field reader.
+void RegisterTuneAssets();
+
+}  // namespace assetstest
+
+namespace platform {
+template <>
+struct FieldTraits<std::shared_ptr<assetstest::Tune>> {
+    static FieldType Make() { return CustomFieldType<std::shared_ptr<assetstest::Tune>>("Tune"); }
+};
+}  // namespace platform
+
+namespace assetstest {
 
 enum class Shape { Round, Square, Spiky };
 ENUM_NAMES(Shape, "Round", "Square", "Spiky")
@@ -76,6 +95,7 @@ public:
         v("numbers", numbers);
         v("onHit", onHit);
         v("onText", onText);
+        v("tune", tune);
         v("hidden", hidden);
     }
     void OnCreate() override { HookLog().push_back("OnCreate " + GetNode().Name()); }
@@ -100,6 +120,7 @@ public:
     std::vector<int> numbers;
     Action<int> onHit;
     Action<std::string> onText;
+    std::shared_ptr<Tune> tune;
     int Hidden() const { return hidden; }
 
 private:
