@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "platform/app/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayDrawer.h"
@@ -68,20 +68,6 @@ struct Gpu {
 Gpu gpu;
 std::vector<Camera*> sortedCameras;  // scratch, reused every frame
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        LogError(std::string("Renderer: shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 MeshBuffers Upload(const Mesh& mesh) {
     MeshBuffers b;
     std::vector<float> interleaved;
@@ -116,19 +102,8 @@ bool EnsureGpu() {
     if (gpu.generation == GlContext::Generation()) return !gpu.failed;
     gpu = Gpu{};
     gpu.generation = GlContext::Generation();
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    gpu.program = glCreateProgram();
-    glAttachShader(gpu.program, vs);
-    glAttachShader(gpu.program, fs);
-    glLinkProgram(gpu.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(gpu.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(gpu.program, sizeof log, nullptr, log);
-        LogError(std::string("Renderer: shader program does not link: ") + log);
+    gpu.program = BuildGlProgram(kVertexShader, kFragmentShader, "Renderer");
+    if (!gpu.program) {
         gpu.failed = true;
         return false;
     }
