@@ -50,11 +50,15 @@ void ReadProject() {
     s.project->ApplyLayers();
 }
 
-bool IsPlainChar(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != '\\' && c != 0x7f; }
+bool IsPlainChar(char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && c != '\\' && c != 0x7f;
+}
 
 }  // namespace
 
-const std::filesystem::path& AssetDatabase::Root() { return S().root; }
+const std::filesystem::path& AssetDatabase::Root() {
+    return S().root;
+}
 
 void AssetDatabase::SetRoot(std::filesystem::path root) {
     Clear();
@@ -90,7 +94,8 @@ Result<std::filesystem::path> AssetDatabase::PathOf(std::string_view name, std::
         std::size_t end = name.find('/', start);
         if (end == std::string_view::npos) end = name.size();
         std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == ".." || !std::all_of(part.begin(), part.end(), IsPlainChar))
+        if (part.empty() || part == "." || part == ".." ||
+            !std::all_of(part.begin(), part.end(), IsPlainChar))
             return Error{"bad asset name " + shown};
         start = end + 1;
     }
@@ -101,7 +106,8 @@ Result<std::filesystem::path> AssetDatabase::PathOf(std::string_view name, std::
 Result<std::string> AssetDatabase::ReadFile(const std::filesystem::path& relativePath) {
     std::filesystem::path path = Root() / relativePath;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Error{relativePath.generic_string() + ": no such file"};
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Error{relativePath.generic_string() + ": no such file"};
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxFileBytes) return Error{relativePath.generic_string() + ": too large or unreadable"};
     std::ifstream in(path, std::ios::binary);
@@ -111,7 +117,9 @@ Result<std::string> AssetDatabase::ReadFile(const std::filesystem::path& relativ
     return text.str();
 }
 
-bool AssetDatabase::IsTemplateLoaded(std::string_view name) { return S().templates.contains(name); }
+bool AssetDatabase::IsTemplateLoaded(std::string_view name) {
+    return S().templates.contains(name);
+}
 
 Result<Node*> AssetDatabase::LoadTemplate(std::string_view name) {
     State& s = S();
@@ -146,7 +154,9 @@ Result<std::string> AssetDatabase::LoadText(std::string_view name) {
     return text;
 }
 
-void AssetDatabase::SetLoader(std::type_index type, ErasedLoader loader) { S().loaders[type] = std::move(loader); }
+void AssetDatabase::SetLoader(std::type_index type, ErasedLoader loader) {
+    S().loaders[type] = std::move(loader);
+}
 
 Result<std::shared_ptr<void>> AssetDatabase::Load(std::type_index type, std::string_view name) {
     State& s = S();

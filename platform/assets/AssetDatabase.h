@@ -55,11 +55,12 @@ public:
     /// curve loader). A second call replaces the first.
     template <class T>
     static void SetLoader(std::function<Result<std::shared_ptr<T>>(std::string_view name)> loader) {
-        SetLoader(typeid(T), [loader = std::move(loader)](std::string_view name) -> Result<std::shared_ptr<void>> {
-            Result<std::shared_ptr<T>> made = loader(name);
-            if (!made) return Error{made.ErrorMessage()};
-            return std::shared_ptr<void>(std::move(made.Value()));
-        });
+        SetLoader(typeid(T),
+                  [loader = std::move(loader)](std::string_view name) -> Result<std::shared_ptr<void>> {
+                      Result<std::shared_ptr<T>> made = loader(name);
+                      if (!made) return Error{made.ErrorMessage()};
+                      return std::shared_ptr<void>(std::move(made.Value()));
+                  });
     }
     /// Asset of type T by name, made by its loader on first use and cached.
     template <class T>

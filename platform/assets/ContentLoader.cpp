@@ -3,10 +3,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/FieldReaders.h"
@@ -30,7 +29,9 @@ bool IsNodeValueKey(std::string_view key) {
     return false;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 int CountNodes(const Node& node) {
     int n = 1;
@@ -189,7 +190,8 @@ private:
             return nullptr;
         }
         if (depth > ContentLoader::kMaxDepth) {
-            Fail(parentPath, "nodes nest deeper than " + std::to_string(ContentLoader::kMaxDepth) + " levels");
+            Fail(parentPath,
+                 "nodes nest deeper than " + std::to_string(ContentLoader::kMaxDepth) + " levels");
             return nullptr;
         }
         auto nameIt = j.find("name");
@@ -218,7 +220,8 @@ private:
             if (nameIt == j.end()) shownName = templateName;
             Result<Node*> source = AssetDatabase::LoadTemplate(templateName);
             if (!source) {
-                Fail(Join(parentPath, shownName), "template " + Quoted(templateName) + ": " + source.ErrorMessage());
+                Fail(Join(parentPath, shownName),
+                     "template " + Quoted(templateName) + ": " + source.ErrorMessage());
                 return nullptr;
             }
             if (!CountNewNodes(CountNodes(*source.Value()), Join(parentPath, shownName))) return nullptr;
@@ -245,7 +248,8 @@ private:
             for (const json& child : *it)
                 if (!BuildNode(child, node, path, depth + 1)) return nullptr;
         }
-        if (auto it = j.find("set"); it != j.end() && !ApplyOverrides(*it, *node, path, templateIt->get<std::string>()))
+        if (auto it = j.find("set");
+            it != j.end() && !ApplyOverrides(*it, *node, path, templateIt->get<std::string>()))
             return nullptr;
         return node;
     }
@@ -265,9 +269,13 @@ private:
                 int layer = -1;
                 if (value.is_string())
                     layer = Layers::NameToLayer(value.get_ref<const std::string&>());
-                else if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() < kLayerCount)
+                else if (value.is_number_integer() && value.get<long long>() >= 0 &&
+                         value.get<long long>() < kLayerCount)
                     layer = int(value.get<long long>());
-                if (layer < 0) return Fail(path, "layer: unknown layer " + (value.is_string() ? Quoted(value.get<std::string>()) : value.dump()));
+                if (layer < 0)
+                    return Fail(path,
+                                "layer: unknown layer " +
+                                    (value.is_string() ? Quoted(value.get<std::string>()) : value.dump()));
                 node.SetLayer(layer);
             } else if (key == "active") {
                 if (!value.is_boolean()) return Fail(path, "active: expected true or false");
@@ -310,7 +318,8 @@ private:
 
     bool ApplyOverrides(const json& set, Node& instance, const std::string& instancePath,
                         const std::string& templateName) {
-        if (!set.is_object()) return Fail(instancePath, "set: expected {\"Path\": {...}, \"Path:Type\": {...}}");
+        if (!set.is_object())
+            return Fail(instancePath, "set: expected {\"Path\": {...}, \"Path:Type\": {...}}");
         for (const auto& [key, value] : set.items()) {
             std::size_t colon = key.rfind(':');
             std::string nodePath = key.substr(0, colon);
@@ -318,7 +327,8 @@ private:
             Node* target = nodePath.empty() ? &instance : instance.Find(nodePath);
             std::string where = nodePath.empty() ? instancePath : Join(instancePath, nodePath);
             if (!target)
-                return Fail(instancePath, "set: no node " + Quoted(nodePath) + " in template " + Quoted(templateName));
+                return Fail(instancePath,
+                            "set: no node " + Quoted(nodePath) + " in template " + Quoted(templateName));
             if (!value.is_object()) return Fail(where, "set " + Quoted(key) + ": expected an object");
             if (typeName.empty()) {
                 for (const auto& [k, v] : value.items())
@@ -372,7 +382,8 @@ private:
 
     /// "@path" -> node; "@path:Type" -> node and type name.
     bool ParseReference(const json& j, Node*& node, std::string& typeName, std::string& error) const {
-        if (!j.is_string() || j.get_ref<const std::string&>().empty() || j.get_ref<const std::string&>()[0] != '@') {
+        if (!j.is_string() || j.get_ref<const std::string&>().empty() ||
+            j.get_ref<const std::string&>()[0] != '@') {
             error = "expected a reference \"@path\" or \"@path:Type\"";
             return false;
         }
@@ -429,14 +440,16 @@ private:
         return true;
     }
 
-    bool ReadValue(const json& j, void* field, const FieldType& type, std::string& at, std::string& error) const {
+    bool ReadValue(const json& j, void* field, const FieldType& type, std::string& at,
+                   std::string& error) const {
         switch (type.kind) {
             case FieldKind::Bool:
                 if (!j.is_boolean()) return (error = "expected true or false", false);
                 *static_cast<bool*>(field) = j.get<bool>();
                 return true;
             case FieldKind::Int: {
-                bool fits = j.is_number_integer() && !(j.is_number_unsigned() && j.get<unsigned long long>() > INT_MAX) &&
+                bool fits = j.is_number_integer() &&
+                            !(j.is_number_unsigned() && j.get<unsigned long long>() > INT_MAX) &&
                             j.get<long long>() >= INT_MIN && j.get<long long>() <= INT_MAX;
                 if (!fits) return (error = "expected a whole number", false);
                 *static_cast<int*>(field) = int(j.get<long long>());
@@ -446,7 +459,8 @@ private:
                 if (j.is_array()) {  // a layer mask by names
                     std::uint32_t mask = 0;
                     for (const json& name : j) {
-                        int layer = name.is_string() ? Layers::NameToLayer(name.get_ref<const std::string&>()) : -1;
+                        int layer =
+                            name.is_string() ? Layers::NameToLayer(name.get_ref<const std::string&>()) : -1;
                         if (layer < 0) return (error = "unknown layer " + name.dump(), false);
                         mask |= std::uint32_t(1) << layer;
                     }
@@ -478,9 +492,11 @@ private:
             case FieldKind::Vec2:
                 return ReadFloats<2>(j, &static_cast<vec2*>(field)->x) || (error = "expected [x, y]", false);
             case FieldKind::Vec3:
-                return ReadFloats<3>(j, &static_cast<vec3*>(field)->x) || (error = "expected [x, y, z]", false);
+                return ReadFloats<3>(j, &static_cast<vec3*>(field)->x) ||
+                       (error = "expected [x, y, z]", false);
             case FieldKind::Vec4:
-                return ReadFloats<4>(j, &static_cast<vec4*>(field)->x) || (error = "expected [x, y, z, w]", false);
+                return ReadFloats<4>(j, &static_cast<vec4*>(field)->x) ||
+                       (error = "expected [x, y, z, w]", false);
             case FieldKind::Quat: {
                 vec3 degrees;
                 if (!ReadFloats<3>(j, &degrees.x)) return (error = "expected Euler degrees [x, y, z]", false);
@@ -502,7 +518,8 @@ private:
                 Node* node = nullptr;
                 std::string typeName;
                 if (!ParseReference(j, node, typeName, error)) return false;
-                if (!typeName.empty()) return (error = "a node reference names no component: " + j.dump(), false);
+                if (!typeName.empty())
+                    return (error = "a node reference names no component: " + j.dump(), false);
                 *static_cast<Node**>(field) = node;
                 return true;
             }
@@ -571,7 +588,8 @@ std::optional<json> Parse(std::string_view file, std::string_view text, std::str
         return std::nullopt;
     }
     try {
-        return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
+                           /*ignore_comments=*/true);
     } catch (const json::exception& e) {
         // The parser's message carries the line and column.
         error = std::string(file) + ": (file): malformed JSON: " + e.what();
@@ -590,7 +608,8 @@ Result<std::vector<Node*>> Load(std::string_view file, std::string_view text, Sc
     std::string error;
     std::optional<json> doc = Parse(file, text, error);
     if (!doc) return Error{error};
-    if (kind == FileKind::Roots || (kind == FileKind::Either && doc->is_array())) return Builder(file, scene).Roots(*doc);
+    if (kind == FileKind::Roots || (kind == FileKind::Either && doc->is_array()))
+        return Builder(file, scene).Roots(*doc);
     Result<Node*> tree = Builder(file, scene).Tree(*doc);
     if (!tree) return Error{tree.ErrorMessage()};
     return std::vector<Node*>{tree.Value()};
@@ -604,11 +623,13 @@ Result<Node*> ContentLoader::LoadTree(std::string_view file, std::string_view te
     return roots.Value().front();
 }
 
-Result<std::vector<Node*>> ContentLoader::LoadRoots(std::string_view file, std::string_view text, Scene& scene) {
+Result<std::vector<Node*>> ContentLoader::LoadRoots(std::string_view file, std::string_view text,
+                                                    Scene& scene) {
     return Load(file, text, scene, FileKind::Roots);
 }
 
-Result<std::vector<Node*>> ContentLoader::LoadFile(std::string_view file, std::string_view text, Scene& scene) {
+Result<std::vector<Node*>> ContentLoader::LoadFile(std::string_view file, std::string_view text,
+                                                   Scene& scene) {
     return Load(file, text, scene, FileKind::Either);
 }
 

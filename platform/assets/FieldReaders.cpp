@@ -13,7 +13,9 @@ std::map<std::string, FieldReaders::Reader, std::less<>>& Readers() {
 
 }  // namespace
 
-void FieldReaders::Set(std::string_view kind, Reader reader) { Readers()[std::string(kind)] = std::move(reader); }
+void FieldReaders::Set(std::string_view kind, Reader reader) {
+    Readers()[std::string(kind)] = std::move(reader);
+}
 
 const FieldReaders::Reader* FieldReaders::Find(std::string_view kind) {
     auto it = Readers().find(kind);

@@ -22,7 +22,8 @@ void CopyNode(const Node& source, Node& copy, ReferenceMap& map,
         const ComponentType* type = ComponentRegistry::Of(from);
         std::unique_ptr<Component> made_ = type ? type->Create() : nullptr;
         if (!made_) {
-            LogError("Instantiate: a component on " + source.Path() + " is not of a registered type; it is not copied");
+            LogError("Instantiate: a component on " + source.Path() +
+                     " is not of a registered type; it is not copied");
             continue;
         }
         Component& to = copy.AddComponent(std::move(made_));
@@ -47,7 +48,8 @@ Node& CopyTree(const Node& source, Scene& scene, Node* parent, ReferenceMap& map
     CopyNode(source, root, map, made);
     for (auto [from, to] : made) {
         ComponentRegistry::CopyValues(*from, *to);
-        if (auto* b = dynamic_cast<Behaviour*>(to)) b->SetEnabled(static_cast<const Behaviour*>(from)->Enabled());
+        if (auto* b = dynamic_cast<Behaviour*>(to))
+            b->SetEnabled(static_cast<const Behaviour*>(from)->Enabled());
     }
     for (auto [from, to] : made) ComponentRegistry::RemapReferences(*to, map);
     return root;
@@ -77,7 +79,9 @@ Node& InstantiateInto(const Node& original, Scene& scene, Node* parent, bool kee
 
 }  // namespace
 
-Node& Instantiate(const Node& original, Scene& scene) { return InstantiateInto(original, scene, nullptr, true); }
+Node& Instantiate(const Node& original, Scene& scene) {
+    return InstantiateInto(original, scene, nullptr, true);
+}
 
 Node* Instantiate(const Node& original, Node* parent, bool keepWorld) {
     Scene* scene = parent ? &parent->GetScene() : nullptr;
@@ -85,7 +89,8 @@ Node* Instantiate(const Node& original, Node* parent, bool keepWorld) {
     if (!scene && Engine::Current() && !Engine::Current()->Scenes().empty())
         scene = Engine::Current()->Scenes().front().get();
     if (!scene) {
-        LogError("Instantiate: " + original.Path() + " has no scene to go to (no parent and no running scene)");
+        LogError("Instantiate: " + original.Path() +
+                 " has no scene to go to (no parent and no running scene)");
         return nullptr;
     }
     return &InstantiateInto(original, *scene, parent, keepWorld);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/scene/Layers.h"
 
@@ -36,8 +35,9 @@ Result<void> ReadInto(const json& doc, ProjectSettings& out) {
     for (const auto& [key, value] : doc.items()) {
         if (key == "productName" || key == "companyName" || key == "version") {
             if (!value.is_string()) return Error{key + ": expected a string"};
-            (key == "productName" ? out.productName : key == "companyName" ? out.companyName : out.version) =
-                value.get<std::string>();
+            (key == "productName"   ? out.productName
+             : key == "companyName" ? out.companyName
+                                    : out.version) = value.get<std::string>();
         } else if (key == "layers") {
             if (!value.is_object()) return Error{"layers: expected {\"Name\": number, ...}"};
             for (const auto& [name, number] : value.items()) {
@@ -45,14 +45,15 @@ Result<void> ReadInto(const json& doc, ProjectSettings& out) {
                 if (!n) return Error{n.ErrorMessage()};
                 if (name.empty()) return Error{"layers: a layer needs a name"};
                 if (!out.layers[n.Value()].empty())
-                    return Error{"layers." + name + ": layer " + std::to_string(n.Value()) + " is already named \"" +
-                                 out.layers[n.Value()] + "\""};
+                    return Error{"layers." + name + ": layer " + std::to_string(n.Value()) +
+                                 " is already named \"" + out.layers[n.Value()] + "\""};
                 out.layers[n.Value()] = name;
             }
         } else if (key == "tags") {
             if (!value.is_array()) return Error{"tags: expected a list of names"};
             for (const json& tag : value) {
-                if (!tag.is_string() || tag.get<std::string>().empty()) return Error{"tags: expected a list of names"};
+                if (!tag.is_string() || tag.get<std::string>().empty())
+                    return Error{"tags: expected a list of names"};
                 out.tags.push_back(tag.get<std::string>());
             }
         } else if (key == "window" || key == "referenceResolution") {
@@ -81,7 +82,8 @@ Result<void> ReadInto(const json& doc, ProjectSettings& out) {
 }  // namespace
 
 Result<ProjectSettings> ProjectSettings::Parse(std::string_view file, std::string_view text) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    json doc =
+        json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (doc.is_discarded()) return Error{std::string(file) + ": not valid JSON"};
     ProjectSettings settings;
     Result<void> read = ReadInto(doc, settings);

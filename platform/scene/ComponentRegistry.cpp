@@ -22,7 +22,9 @@ Registry& TheRegistry() {
 
 struct FieldList final : FieldVisitor {
     std::vector<std::pair<void*, const FieldType*>> fields;
-    void Field(std::string_view, void* value, const FieldType& type) override { fields.push_back({value, &type}); }
+    void Field(std::string_view, void* value, const FieldType& type) override {
+        fields.push_back({value, &type});
+    }
 };
 
 struct Remapper final : FieldVisitor {
@@ -35,7 +37,9 @@ struct Remapper final : FieldVisitor {
 
 }  // namespace
 
-const ComponentType* ComponentType::Base() const { return ComponentRegistry::Of(baseType); }
+const ComponentType* ComponentType::Base() const {
+    return ComponentRegistry::Of(baseType);
+}
 
 bool ComponentType::Is(const ComponentType& other) const {
     for (const ComponentType* t = this; t; t = t->Base())
@@ -58,7 +62,8 @@ const MethodInfo* ComponentType::FindMethod(std::string_view methodName, Compone
 void ComponentRegistry::Add(ComponentType type) {
     Registry& r = TheRegistry();
     if (type.name.empty() || r.byName.contains(type.name) || r.byType.contains(type.type)) {
-        LogError("REGISTER_COMPONENT: the component type \"" + type.name + "\" is registered twice; the later one is ignored");
+        LogError("REGISTER_COMPONENT: the component type \"" + type.name +
+                 "\" is registered twice; the later one is ignored");
         return;
     }
     auto owned = std::make_unique<ComponentType>(std::move(type));

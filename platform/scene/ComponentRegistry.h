@@ -39,8 +39,24 @@ class FieldVisitor;
 struct MethodInfo;
 
 enum class FieldKind {
-    Bool, Int, UInt, Float, String, Enum, Vec2, Vec3, Vec4, Quat, Color, Color32,
-    NodeRef, ComponentRef, Array, Record, Event, Custom
+    Bool,
+    Int,
+    UInt,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Color32,
+    NodeRef,
+    ComponentRef,
+    Array,
+    Record,
+    Event,
+    Custom
 };
 
 /// Where copied nodes and components went: references to keys become references to values.
@@ -124,7 +140,9 @@ struct FieldAdapter {
 };
 
 template <class T>
-concept HasFields = requires(T& t, FieldAdapter& a) { t.Fields(a); };
+concept HasFields = requires(T& t, FieldAdapter& a) {
+    t.Fields(a);
+};
 
 /// Visits the fields of any object with a Fields member (none otherwise).
 template <class T>
@@ -139,18 +157,20 @@ void VisitFields(T& object, FieldVisitor& visitor) {
 
 /// Declares the file names of an enum at namespace scope, in value order starting at 0:
 ///     enum class Side { Left, Right };  ENUM_NAMES(Side, "Left", "Right")
-#define ENUM_NAMES(Enum, ...)                                                  \
-    [[maybe_unused]] constexpr auto LimberEnumNames(Enum) {                    \
-        return std::to_array<std::string_view>({__VA_ARGS__});                 \
+#define ENUM_NAMES(Enum, ...)                                  \
+    [[maybe_unused]] constexpr auto LimberEnumNames(Enum) {    \
+        return std::to_array<std::string_view>({__VA_ARGS__}); \
     }
 /// The same for an enum declared inside a class (write it inside the class).
-#define CLASS_ENUM_NAMES(Enum, ...)                                            \
-    friend constexpr auto LimberEnumNames(Enum) {                              \
-        return std::to_array<std::string_view>({__VA_ARGS__});                 \
+#define CLASS_ENUM_NAMES(Enum, ...)                            \
+    friend constexpr auto LimberEnumNames(Enum) {              \
+        return std::to_array<std::string_view>({__VA_ARGS__}); \
     }
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires(T e) { LimberEnumNames(e); };
+concept NamedEnum = std::is_enum_v<T> && requires(T e) {
+    LimberEnumNames(e);
+};
 
 // ---- Methods -------------------------------------------------------------------------------------
 
@@ -179,8 +199,9 @@ private:
     // Action<std::string> and the other way round.
     template <class... A, class F>
     void Add(std::string_view name, F call) {
-        out.push_back({std::string(name), std::function<void(Component&, std::decay_t<A>...)>(
-                                              [call](Component& c, std::decay_t<A>... args) { call(c, args...); })});
+        out.push_back(
+            {std::string(name), std::function<void(Component&, std::decay_t<A>...)>(
+                                    [call](Component& c, std::decay_t<A>... args) { call(c, args...); })});
     }
     std::vector<MethodInfo>& out;
 };
@@ -247,7 +268,9 @@ public:
     static const ComponentType* Of(std::type_index type);
     static const ComponentType* Of(const Component& component) { return Of(typeid(component)); }
     template <class T>
-    static const ComponentType* Of() { return Of(typeid(T)); }
+    static const ComponentType* Of() {
+        return Of(typeid(T));
+    }
     /// Every registered type, by name.
     static std::vector<const ComponentType*> All();
 
@@ -276,10 +299,10 @@ struct ComponentRegistrar {
 
 /// Registers a component type; write it once in the type's .cpp, at namespace scope. Engine names
 /// (Component, Behaviour) resolve without qualification.
-#define REGISTER_COMPONENT(Type, Base)                                                         \
-    namespace LIMBER_CONCAT(limberRegistration, __COUNTER__) {                                  \
-        using namespace ::platform;                                                             \
-        [[maybe_unused]] const ::platform::ComponentRegistrar<Type, Base> registrar(#Type);     \
+#define REGISTER_COMPONENT(Type, Base)                                                      \
+    namespace LIMBER_CONCAT(limberRegistration, __COUNTER__) {                              \
+        using namespace ::platform;                                                         \
+        [[maybe_unused]] const ::platform::ComponentRegistrar<Type, Base> registrar(#Type); \
     }
 
 // ---- Field traits for the built-in kinds ---------------------------------------------------------
@@ -307,21 +330,48 @@ FieldType CustomFieldType(std::string_view name, void (*remap)(void*, const Refe
     return t;
 }
 
-template <> struct FieldTraits<bool> { static FieldType Make() { return PlainFieldType<bool>(FieldKind::Bool, "bool"); } };
-template <> struct FieldTraits<int> { static FieldType Make() { return PlainFieldType<int>(FieldKind::Int, "int"); } };
-template <> struct FieldTraits<std::uint32_t> {
+template <>
+struct FieldTraits<bool> {
+    static FieldType Make() { return PlainFieldType<bool>(FieldKind::Bool, "bool"); }
+};
+template <>
+struct FieldTraits<int> {
+    static FieldType Make() { return PlainFieldType<int>(FieldKind::Int, "int"); }
+};
+template <>
+struct FieldTraits<std::uint32_t> {
     static FieldType Make() { return PlainFieldType<std::uint32_t>(FieldKind::UInt, "unsigned"); }
 };
-template <> struct FieldTraits<float> { static FieldType Make() { return PlainFieldType<float>(FieldKind::Float, "float"); } };
-template <> struct FieldTraits<std::string> {
+template <>
+struct FieldTraits<float> {
+    static FieldType Make() { return PlainFieldType<float>(FieldKind::Float, "float"); }
+};
+template <>
+struct FieldTraits<std::string> {
     static FieldType Make() { return PlainFieldType<std::string>(FieldKind::String, "string"); }
 };
-template <> struct FieldTraits<vec2> { static FieldType Make() { return PlainFieldType<vec2>(FieldKind::Vec2, "vec2"); } };
-template <> struct FieldTraits<vec3> { static FieldType Make() { return PlainFieldType<vec3>(FieldKind::Vec3, "vec3"); } };
-template <> struct FieldTraits<vec4> { static FieldType Make() { return PlainFieldType<vec4>(FieldKind::Vec4, "vec4"); } };
-template <> struct FieldTraits<quat> { static FieldType Make() { return PlainFieldType<quat>(FieldKind::Quat, "rotation"); } };
-template <> struct FieldTraits<Color> { static FieldType Make() { return PlainFieldType<Color>(FieldKind::Color, "colour"); } };
-template <> struct FieldTraits<Color32> {
+template <>
+struct FieldTraits<vec2> {
+    static FieldType Make() { return PlainFieldType<vec2>(FieldKind::Vec2, "vec2"); }
+};
+template <>
+struct FieldTraits<vec3> {
+    static FieldType Make() { return PlainFieldType<vec3>(FieldKind::Vec3, "vec3"); }
+};
+template <>
+struct FieldTraits<vec4> {
+    static FieldType Make() { return PlainFieldType<vec4>(FieldKind::Vec4, "vec4"); }
+};
+template <>
+struct FieldTraits<quat> {
+    static FieldType Make() { return PlainFieldType<quat>(FieldKind::Quat, "rotation"); }
+};
+template <>
+struct FieldTraits<Color> {
+    static FieldType Make() { return PlainFieldType<Color>(FieldKind::Color, "colour"); }
+};
+template <>
+struct FieldTraits<Color32> {
     static FieldType Make() { return PlainFieldType<Color32>(FieldKind::Color32, "colour"); }
 };
 
@@ -366,7 +416,8 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <class E>
 struct FieldTraits<std::vector<E>> {
-    static_assert(!std::is_same_v<E, bool>, "use std::vector<char> or a record: vector<bool> has no element addresses");
+    static_assert(!std::is_same_v<E, bool>,
+                  "use std::vector<char> or a record: vector<bool> has no element addresses");
     static FieldType Make() {
         FieldType t = PlainFieldType<std::vector<E>>(FieldKind::Array, "array");
         t.element = &FieldTypeOf<E>();
@@ -385,12 +436,14 @@ struct FieldTraits<std::vector<E>> {
 void RemapFields(void* object, void (*visit)(void*, FieldVisitor&), const ReferenceMap& map);
 
 template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && HasFields<T> && !std::is_base_of_v<Component, T>>> {
+struct FieldTraits<T,
+                   std::enable_if_t<std::is_class_v<T> && HasFields<T> && !std::is_base_of_v<Component, T>>> {
     static FieldType Make() {
         FieldType t = PlainFieldType<T>(FieldKind::Record, "record");
         t.visit = [](void* r, FieldVisitor& v) { VisitFields(*static_cast<T*>(r), v); };
         t.remap = [](void* r, const ReferenceMap& map) {
-            RemapFields(r, [](void* o, FieldVisitor& v) { VisitFields(*static_cast<T*>(o), v); }, map);
+            RemapFields(
+                r, [](void* o, FieldVisitor& v) { VisitFields(*static_cast<T*>(o), v); }, map);
         };
         return t;
     }
@@ -403,7 +456,8 @@ struct FieldTraits<Action<Args...>> {
         FieldType t = PlainFieldType<A>(FieldKind::Event, "event");
         t.bind = [](void* action, Component& target, const MethodInfo& method) {
             BoundCall<Args...> bound{&target, method.name, {}};
-            if (auto* exact = std::any_cast<std::function<void(Component&, std::decay_t<Args>...)>>(&method.invoker)) {
+            if (auto* exact =
+                    std::any_cast<std::function<void(Component&, std::decay_t<Args>...)>>(&method.invoker)) {
                 bound.call = [f = *exact](Component& c, Args... args) { f(c, args...); };
             } else if (auto* plain = std::any_cast<std::function<void(Component&)>>(&method.invoker)) {
                 // A method without parameters can take any event; the event's arguments are dropped.
@@ -416,7 +470,8 @@ struct FieldTraits<Action<Args...>> {
         };
         t.remap = [](void* action, const ReferenceMap& map) {
             static_cast<A*>(action)->ForEachHandler([&](typename A::Handler& h) {
-                if (auto* bound = h.template target<BoundCall<Args...>>()) bound->target = map.Map(bound->target);
+                if (auto* bound = h.template target<BoundCall<Args...>>())
+                    bound->target = map.Map(bound->target);
             });
         };
         t.boundCount = [](const void* action) {
@@ -433,7 +488,9 @@ struct FieldTraits<Action<Args...>> {
 // ---- ComponentType::Make -------------------------------------------------------------------------
 
 template <class T>
-concept HasMethods = requires(T& t, MethodCollector<T>& m) { t.Methods(m); };
+concept HasMethods = requires(T& t, MethodCollector<T>& m) {
+    t.Methods(m);
+};
 
 class Behaviour;
 

@@ -41,7 +41,8 @@ bool IsNodeFile(const fs::path& root, const fs::path& relative) {
 void CheckFile(const fs::path& root, const fs::path& relative, std::vector<std::string>& errors) {
     std::string name = relative.generic_string();
     if (name == "project.json") {
-        platform::Result<platform::ProjectSettings> project = platform::ProjectSettings::Load(root / relative);
+        platform::Result<platform::ProjectSettings> project =
+            platform::ProjectSettings::Load(root / relative);
         if (!project) errors.push_back(project.ErrorMessage());
         return;
     }
@@ -71,8 +72,8 @@ std::vector<std::string> ContentCheck::Run(const std::vector<fs::path>& paths) {
         if (AssetDatabase::Root() != root) AssetDatabase::SetRoot(root);
         std::vector<fs::path> files;
         if (fs::is_directory(path, ec)) {
-            for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
-                 it.increment(ec))
+            for (auto it = fs::recursive_directory_iterator(path, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
                 if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec));
         } else {
             files.push_back(fs::relative(path, root, ec));

@@ -22,8 +22,10 @@ TEST_F(ContentFiles, ProjectSettingsNameTheLayersAndTags) {
     const ProjectSettings* project = AssetDatabase::Project();
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->productName, "Limber");
-    for (const char* layer : {"Default", "UI", "Ground", "Preview"}) EXPECT_GE(Layers::NameToLayer(layer), 0) << layer;
-    for (const char* tag : {"MainScene", "TextBox", "KissPoint", "MainCamera"}) EXPECT_TRUE(project->HasTag(tag)) << tag;
+    for (const char* layer : {"Default", "UI", "Ground", "Preview"})
+        EXPECT_GE(Layers::NameToLayer(layer), 0) << layer;
+    for (const char* tag : {"MainScene", "TextBox", "KissPoint", "MainCamera"})
+        EXPECT_TRUE(project->HasTag(tag)) << tag;
     EXPECT_EQ(project->windowWidth, 540);
     EXPECT_EQ(project->windowHeight, 960);
     EXPECT_EQ(project->referenceWidth, 1080);
@@ -41,7 +43,8 @@ TEST_F(ContentFiles, TestSceneWithNestedTemplatesLoadsAndRuns) {
     EXPECT_EQ(high->GetComponent<Rigidbody>()->Mass(), 5);
     EXPECT_EQ(low->GetComponent<Rigidbody>()->Mass(), 2);
     EXPECT_NE(high->Find("Top"), nullptr);
-    EXPECT_EQ(low->GetComponent<MeshRenderer>()->color, Color(0xc0 / 255.0f, 0x80 / 255.0f, 0x40 / 255.0f, 1));
+    EXPECT_EQ(low->GetComponent<MeshRenderer>()->color,
+              Color(0xc0 / 255.0f, 0x80 / 255.0f, 0x40 / 255.0f, 1));
 
     float start = high->Position().y;
     Step(120);

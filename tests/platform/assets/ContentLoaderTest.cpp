@@ -1,8 +1,7 @@
-#include "platform/assets/ContentLoader.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentLoader.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Log.h"
 #include "tests/platform/assets/TestComponents.h"
@@ -124,7 +123,8 @@ TEST_F(ContentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
     EXPECT_EQ(copied->node, copyPart);
     EXPECT_EQ(copied->receiver, &outsideReceiver);
     EXPECT_EQ(copied->nodes, (std::vector<Node*>{&outside, copyPart, copy}));
-    EXPECT_EQ(copied->receivers, (std::vector<Receiver*>{copyPart->GetComponent<Receiver>(), &outsideReceiver}));
+    EXPECT_EQ(copied->receivers,
+              (std::vector<Receiver*>{copyPart->GetComponent<Receiver>(), &outsideReceiver}));
     EXPECT_EQ(copied->stops[0].node, copyPart);
     EXPECT_EQ(copied->stops[1].node, &outside);
 }
@@ -200,7 +200,8 @@ TEST_F(ContentTest, CreationHooksRunInsideInstantiateOnlyUnderActiveParents) {
     Node* copy = Instantiate(*tpl.Value());
     ASSERT_NE(copy, nullptr);
     // Depth first, in tree order, during the call; fields are in place before OnCreate.
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"OnCreate Inner(Clone)", "OnCreate Handle", "OnEnable Handle"}));
+    EXPECT_EQ(HookLog(),
+              (std::vector<std::string>{"OnCreate Inner(Clone)", "OnCreate Handle", "OnEnable Handle"}));
     EXPECT_EQ(copy->GetComponent<Probe>()->node, copy->Find("Handle"));
 
     HookLog().clear();
@@ -209,7 +210,8 @@ TEST_F(ContentTest, CreationHooksRunInsideInstantiateOnlyUnderActiveParents) {
     Node* under = Instantiate(*tpl.Value(), &asleep);
     EXPECT_TRUE(HookLog().empty());
     asleep.SetActive(true);
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"OnCreate Inner(Clone)", "OnCreate Handle", "OnEnable Handle"}));
+    EXPECT_EQ(HookLog(),
+              (std::vector<std::string>{"OnCreate Inner(Clone)", "OnCreate Handle", "OnEnable Handle"}));
     EXPECT_EQ(under->Parent(), &asleep);
 }
 
@@ -221,7 +223,8 @@ TEST_F(ContentTest, SceneFileMakesRootsInFileOrder) {
     EXPECT_EQ(scene.Roots()[1]->Name(), "Second");
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"OnCreate First", "OnEnable First", "OnCreate Second",
                                                    "OnCreate Inner", "OnCreate Handle", "OnEnable Handle"}));
-    EXPECT_EQ(scene.Find("Second")->GetComponent<Probe>()->receiver, scene.Find("First")->GetComponent<Receiver>());
+    EXPECT_EQ(scene.Find("Second")->GetComponent<Probe>()->receiver,
+              scene.Find("First")->GetComponent<Receiver>());
     Step(3);  // and it runs
 }
 
@@ -266,7 +269,8 @@ TEST_F(ContentTest, NestingIsBounded) {
     for (int i = 0; i < 70; ++i) deep += "]}";
     Result<Node*> tree = ContentLoader::LoadTree("deep.json", deep, scene);
     ASSERT_FALSE(tree.Ok());
-    EXPECT_NE(tree.ErrorMessage().find("nodes nest deeper than 64 levels"), std::string::npos) << tree.ErrorMessage();
+    EXPECT_NE(tree.ErrorMessage().find("nodes nest deeper than 64 levels"), std::string::npos)
+        << tree.ErrorMessage();
     EXPECT_EQ(scene.NodeCount(), 0);
 }
 
@@ -300,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"malformed", R"({ "name": "A", )", "bad.json: (file): malformed JSON"},
         BadFile{"not an object", R"(42)", "bad.json: (file): a node must be an object"},
-        BadFile{"unknown type", R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]})",
+        BadFile{"unknown type",
+                R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]})",
                 "bad.json: A/B: unknown component type \"Nope\""},
         BadFile{"unknown field", R"({"name": "A", "components": [{"type": "Receiver", "totl": 1}]})",
                 "bad.json: A: Receiver: unknown field \"totl\""},
@@ -311,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"component reference", R"({"name": "A", "children": [{"name": "B"}],
                   "components": [{"type": "Probe", "receiver": "@B:Receiver"}]})",
                 "A: Probe.receiver: unknown reference \"@B:Receiver\""},
-        BadFile{"reference in an array", R"({"name": "A", "components": [{"type": "Probe", "stops": [{}, {"node": "@X"}]}]})",
+        BadFile{"reference in an array",
+                R"({"name": "A", "components": [{"type": "Probe", "stops": [{}, {"node": "@X"}]}]})",
                 "A: Probe.stops[1].node: unknown reference \"@X\""},
         BadFile{"wrong kind", R"({"name": "A", "components": [{"type": "Probe", "ratio": "wide"}]})",
                 "A: Probe.ratio: expected a number"},
@@ -323,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "A: Probe.tint: expected [r, g, b, a] or \"#rrggbb\""},
         BadFile{"missing asset", R"({"name": "A", "components": [{"type": "Probe", "tune": "sounds/none"}]})",
                 "A: Probe.tune: missing asset \"sounds/none\""},
-        BadFile{"asset name escapes", R"({"name": "A", "components": [{"type": "Probe", "tune": "../../etc/passwd"}]})",
+        BadFile{"asset name escapes",
+                R"({"name": "A", "components": [{"type": "Probe", "tune": "../../etc/passwd"}]})",
                 "A: Probe.tune: bad asset name"},
         BadFile{"event method", R"({"name": "A", "components": [{"type": "Receiver"},
                   {"type": "Probe", "onHit": {"target": "@:Receiver", "method": "Fly"}}]})",
@@ -332,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"type": "Probe", "onHit": [{"target": "@:Receiver", "method": "Named"}]}]})",
                 "A: Probe.onHit[0]: method \"Named\" does not take this event's arguments"},
         BadFile{"unknown node key", R"({"name": "A", "childs": []})", "bad.json: A: unknown key \"childs\""},
-        BadFile{"unknown layer", R"({"name": "A", "layer": "Lava"})", "bad.json: A: layer: unknown layer \"Lava\""},
+        BadFile{"unknown layer", R"({"name": "A", "layer": "Lava"})",
+                "bad.json: A: layer: unknown layer \"Lava\""},
         BadFile{"unknown tag", R"({"name": "A", "tag": "Boss"})", "bad.json: A: tag: unknown tag \"Boss\""},
         BadFile{"set without template", R"({"name": "A", "set": {}})", "A: \"set\" needs a \"template\""},
         BadFile{"missing template", R"({"name": "A", "children": [{"template": "templates/Gone"}]})",
@@ -341,8 +349,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad asset name \"../project\""},
         BadFile{"template cycle", R"({"name": "A", "children": [{"template": "templates/CycleA"}]})",
                 "template cycle: templates/CycleA -> templates/CycleB -> templates/CycleA"},
-        BadFile{"error inside a template", R"({"name": "A", "children": [{"template": "templates/Broken", "name": "B"}]})",
-                "bad.json: A/B: template \"templates/Broken\": templates/Broken.json: Broken/Arm: Probe.ratio: expected a number"},
+        BadFile{"error inside a template",
+                R"({"name": "A", "children": [{"template": "templates/Broken", "name": "B"}]})",
+                "bad.json: A/B: template \"templates/Broken\": templates/Broken.json: Broken/Arm: "
+                "Probe.ratio: expected a number"},
         BadFile{"set names a missing node", R"({"name": "A", "children": [{"template": "templates/Inner",
                   "set": {"Foot:Probe": {}}}]})",
                 "A/Inner: set: no node \"Foot\" in template \"templates/Inner\""},
@@ -352,14 +362,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"set field", R"({"name": "A", "children": [{"template": "templates/Inner",
                   "set": {":Probe": {"count": "two"}}}]})",
                 "A/Inner: Probe.count: expected a whole number"},
-        BadFile{"error in the second root", R"([{"name": "Ok"}, {"name": "Bad", "components": [{"type": "Nope"}]}])",
+        BadFile{"error in the second root",
+                R"([{"name": "Ok"}, {"name": "Bad", "components": [{"type": "Nope"}]}])",
                 "bad.json: Bad: unknown component type \"Nope\""},
         BadFile{"late error in a scene", R"([{"name": "One", "components": [{"type": "Receiver"}]},
                   {"name": "Two", "children": [{"name": "Deep", "components": [{"type": "Probe", "node": "@One/X"}]}]}])",
                 "bad.json: Two/Deep: Probe.node: unknown reference \"@One/X\""}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name;
-        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
 

@@ -1,8 +1,7 @@
-#include "platform/scene/ComponentRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 
 namespace regtest {

@@ -1,8 +1,7 @@
-#include "tools/limber-content/ContentCheck.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/assets/AssetDatabase.h"
+#include "tools/limber-content/ContentCheck.h"
 
 namespace {
 
