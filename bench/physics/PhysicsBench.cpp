@@ -2,11 +2,13 @@
 // props) through the engine's physics layer, beside the same shapes stepped in a bare Bullet world in the
 // same run. 500 steps of posing (kinematic characters whose limbs move every step), then 500 of play
 // (dynamic characters falling on the floor and the props). Prints µs per step for both, their ratio
-// (goal <= 1.2) and heap allocations per step (global operator new below; goal 0).
+// (goal <= 1.2) and heap allocations per step (global operator new and Bullet's allocation hook below;
+// goal 0). Also the cost and allocations of the two queries run every frame (detector, floor test).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "platform/app/HeadlessBackend.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Node.h"
@@ -39,6 +42,15 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+// Bullet allocates through its own hook, not operator new; count those too.
+void* CountingBulletAlloc(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void BulletFree(void* p) { std::free(p); }
+}  // namespace
 
 namespace {
 
@@ -338,6 +350,7 @@ BENCHMARK(BareThousandSteps)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(&CountingBulletAlloc, &BulletFree);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Best of five runs of each, interleaved so both see the same machine state.
@@ -349,6 +362,34 @@ int main(int argc, char** argv) {
             bare.usPerStep[p] = std::min(bare.usPerStep[p], b.usPerStep[p]);
         }
     }
+    // The collision detector's per-frame check: an overlap box around a character, and the IK floor
+    // test, against the same stage.
+    long long queryAllocs = 0, castAllocs = 0;
+    double queryUs = 0, castUs = 0;
+    {
+        LayerScene stage;
+        for (int s = 0; s < 10; ++s) stage.StepAt(s);
+        std::array<Collider*, 5> buffer{};
+        RaycastHit hit;
+        constexpr int kQueries = 1000;
+        long long before = allocations.load();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kQueries; ++i)
+            benchmark::DoNotOptimize(Physics::OverlapBox(stage.scene, {-1.2f, 1.5f, 0}, {0.3f, 0.3f, 0.3f}, buffer));
+        auto mid = std::chrono::steady_clock::now();
+        queryAllocs = allocations.load() - before;
+        before = allocations.load();
+        for (int i = 0; i < kQueries; ++i)
+            benchmark::DoNotOptimize(Physics::SphereCast(stage.scene, {0.4f, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f));
+        auto end = std::chrono::steady_clock::now();
+        castAllocs = allocations.load() - before;
+        queryUs = std::chrono::duration<double, std::micro>(mid - start).count() / kQueries;
+        castUs = std::chrono::duration<double, std::micro>(end - mid).count() / kQueries;
+    }
+    std::printf("\n%-28s %10.2f us %10.2f allocs/query\n", "OverlapBox on a character", queryUs,
+                double(queryAllocs) / 1000);
+    std::printf("%-28s %10.2f us %10.2f allocs/query\n", "SphereCast floor test", castUs, double(castAllocs) / 1000);
+
     const char* phases[2] = {"posing (kinematic)", "play (dynamic)"};
     std::printf("\n%-20s %14s %14s %8s %16s %16s\n", "phase", "layer us/step", "bare us/step", "ratio",
                 "layer allocs/st", "bare allocs/st");

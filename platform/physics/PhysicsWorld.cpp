@@ -372,29 +372,91 @@ bool SweepSphere(const Primitive& prim, const btVector3& o, const btVector3& d, 
     return true;
 }
 
-// Contact collection for the overlap queries: each collider once, in the order Bullet reports them.
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
-    std::span<Collider*> out;
-    int count = 0;
-    LayerMask mask = 0;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (count >= int(out.size())) return false;
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        return o->getUserIndex() == kStaticKind || o->getUserIndex() == kBodyKind;
+// Oriented boxes (centre frame, half extents) overlap, by separating axes; touching is not overlap.
+bool BoxesOverlap(const btTransform& fa, const btVector3& ha, const btTransform& fb, const btVector3& hb) {
+    const btMatrix3x3& ra = fa.getBasis();
+    const btMatrix3x3& rb = fb.getBasis();
+    btScalar r[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+            absR[i][j] = std::fabs(r[i][j]) + 1e-6f;  // parallel edges: the cross axes degenerate
+        }
+    btVector3 dw = fb.getOrigin() - fa.getOrigin();
+    btScalar t[3] = {dw.dot(ra.getColumn(0)), dw.dot(ra.getColumn(1)), dw.dot(ra.getColumn(2))};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) >= ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        btScalar proj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::fabs(proj) >= ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]) return false;
     }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            btScalar ra2 = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+            btScalar rb2 = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >= ra2 + rb2) return false;
+        }
+    }
+    return true;
+}
 
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;  // near, not touching
-        const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
-        Collider* c = ShapeCollider(other->getCollisionShape());
-        if (!c || !InMask(*c, mask) || count >= int(out.size())) return 0;
-        for (int i = 0; i < count; ++i)
-            if (out[i] == c) return 0;
-        out[count++] = c;
-        return 0;
+// Squared distance from segment a-b to the box of half extents h at the origin (all box-local).
+btScalar SegmentBoxDistance2(const btVector3& a, const btVector3& b, const btVector3& h) {
+    auto at = [&](btScalar t) {
+        btVector3 p = a + (b - a) * t;
+        btVector3 q(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()), std::clamp(p.z(), -h.z(), h.z()));
+        return (p - q).length2();
+    };
+    // The distance to a convex set is convex along the segment: a golden-section search finds its least.
+    btScalar lo = 0, hi = 1;
+    constexpr btScalar kGolden = 0.618033988749895f;
+    btScalar x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    btScalar f1 = at(x1), f2 = at(x2);
+    for (int i = 0; i < 48 && hi - lo > 1e-7f; ++i) {
+        if (f1 <= f2) {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - kGolden * (hi - lo), f1 = at(x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + kGolden * (hi - lo), f2 = at(x2);
+        }
+    }
+    return std::min({at(0), at(1), at((lo + hi) * 0.5f)});
+}
+
+// Overlap of a query volume (a sphere or an oriented box) with one primitive, exact and strict:
+// touching is not a contact. No allocation (a Bullet contact test would allocate for compounds).
+struct OverlapProbe {
+    bool sphere = false;
+    btVector3 centre{0, 0, 0};
+    btScalar radius = 0;
+    btTransform frame = btTransform::getIdentity();  // box queries
+    btVector3 half{0, 0, 0};
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+
+    bool Touches(const btCollisionShape* target, const btTransform& targetFrame) const {
+        Primitive prim;
+        if (!PrimitiveOf(target, targetFrame, prim)) return false;
+        if (sphere) return (ClosestPoint(prim, centre) - centre).length2() < radius * radius;
+        switch (prim.kind) {
+        case ColliderShape::Box: return BoxesOverlap(frame, half, prim.frame, prim.half);
+        case ColliderShape::Sphere: {
+            Primitive self{ColliderShape::Box, frame, half};
+            btVector3 c = prim.frame.getOrigin();
+            return (ClosestPoint(self, c) - c).length2() < prim.half.x() * prim.half.x();
+        }
+        case ColliderShape::Capsule: {
+            int axis = int(prim.half.z());
+            btVector3 a(0, 0, 0), b(0, 0, 0);
+            a[axis] = -prim.half.y();
+            b[axis] = prim.half.y();
+            btTransform toBox = frame.inverse() * prim.frame;
+            return SegmentBoxDistance2(toBox(a), toBox(b), half) < prim.half.x() * prim.half.x();
+        }
+        }
+        return false;
     }
 };
 
@@ -699,6 +761,43 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Every collider shape whose bounds meet [lo, hi], in the world's object order and, inside a
+    // compound, child order: visit(shape, worldFrame). No allocation.
+    template <class Visit>
+    void ForEachShapeIn(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btCollisionObject* object = objects[i];
+            int kind = object->getUserIndex();
+            if (kind != kStaticKind && kind != kBodyKind) continue;
+            btVector3 objectMin, objectMax;
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), objectMin, objectMax);
+            if (!TestAabbAgainstAabb2(objectMin, objectMax, lo, hi)) continue;
+            if (kind == kStaticKind) {
+                if (!visit(object->getCollisionShape(), object->getWorldTransform())) return;
+                continue;
+            }
+            auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+            for (int k = 0; k < compound->getNumChildShapes(); ++k) {
+                const btCollisionShape* child = compound->getChildShape(k);
+                btTransform frame = object->getWorldTransform() * compound->getChildTransform(k);
+                btVector3 childMin, childMax;
+                child->getAabb(frame, childMin, childMax);
+                if (TestAabbAgainstAabb2(childMin, childMax, lo, hi) && !visit(child, frame)) return;
+            }
+        }
+    }
+
+    int Overlap(const OverlapProbe& probe, std::span<Collider*> results, LayerMask mask) const {
+        int count = 0;
+        ForEachShapeIn(probe.aabbMin, probe.aabbMax, [&](const btCollisionShape* shape, const btTransform& frame) {
+            Collider* c = ShapeCollider(shape);
+            if (c && InMask(*c, mask) && probe.Touches(shape, frame)) results[count++] = c;
+            return count < int(results.size());
+        });
+        return count;
+    }
+
     // Cloth.
     void CreateCloth(ClothNative& c) {
         Cloth& cloth = *c.cloth;
@@ -812,32 +911,25 @@ int PhysicsWorld::OverlapBox(vec3 center, vec3 halfExtents, quat orientation, st
     if (mask == 0 || results.empty()) return 0;
     impl->Sync(true);
     vec3 half = glm::max(glm::abs(halfExtents), vec3(kMinDimension));
-    btBoxShape box(ToBt(half));
-    box.setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&box);
-    probe.setWorldTransform(btTransform(ToBt(glm::normalize(orientation)), ToBt(center)));
-    OverlapCallback callback;
-    callback.self = &probe;
-    callback.out = results;
-    callback.mask = mask;
-    impl->world.contactTest(&probe, callback);
-    return callback.count;
+    OverlapProbe probe;
+    probe.half = ToBt(half);
+    probe.frame = btTransform(ToBt(glm::normalize(orientation)), ToBt(center));
+    btBoxShape box(probe.half);
+    box.setMargin(0);
+    box.getAabb(probe.frame, probe.aabbMin, probe.aabbMax);
+    return impl->Overlap(probe, results, mask);
 }
 
 int PhysicsWorld::OverlapSphere(vec3 center, float radius, std::span<Collider*> results, LayerMask mask) {
     if (mask == 0 || results.empty() || !(radius > 0)) return 0;
     impl->Sync(true);
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback callback;
-    callback.self = &probe;
-    callback.out = results;
-    callback.mask = mask;
-    impl->world.contactTest(&probe, callback);
-    return callback.count;
+    OverlapProbe probe;
+    probe.sphere = true;
+    probe.centre = ToBt(center);
+    probe.radius = radius;
+    probe.aabbMin = probe.centre - btVector3(radius, radius, radius);
+    probe.aabbMax = probe.centre + btVector3(radius, radius, radius);
+    return impl->Overlap(probe, results, mask);
 }
 
 bool PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, RaycastHit& hit, float maxDistance,
@@ -873,22 +965,10 @@ bool PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, Raycast
         bestCollider = c;
         bestPrim = prim;
     };
-    const btCollisionObjectArray& objects = impl->world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        const btCollisionObject* object = objects[i];
-        int kind = object->getUserIndex();
-        if (kind != kStaticKind && kind != kBodyKind) continue;
-        btVector3 aabbMin, aabbMax;
-        object->getCollisionShape()->getAabb(object->getWorldTransform(), aabbMin, aabbMax);
-        if (!TestAabbAgainstAabb2(aabbMin, aabbMax, sweepMin, sweepMax)) continue;
-        if (kind == kStaticKind) {
-            test(object->getCollisionShape(), object->getWorldTransform());
-        } else {
-            auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
-            for (int k = 0; k < compound->getNumChildShapes(); ++k)
-                test(compound->getChildShape(k), object->getWorldTransform() * compound->getChildTransform(k));
-        }
-    }
+    impl->ForEachShapeIn(sweepMin, sweepMax, [&](const btCollisionShape* shape, const btTransform& frame) {
+        test(shape, frame);
+        return true;
+    });
     if (!found) return false;
     btVector3 centre = o + d * best;
     btVector3 point = ClosestPoint(bestPrim, centre);

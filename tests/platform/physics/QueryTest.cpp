@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -32,6 +33,31 @@ TEST_F(QueryTest, OnlyRealContactsCount) {
     EXPECT_EQ(Physics::OverlapSphere(scene, {0.99f, 0, 0}, 0.48f, buffer), 0) << "0.01 apart";
     EXPECT_EQ(Physics::OverlapBox(scene, {0.99f, 0, 0}, vec3(0.5f), buffer), 1) << "0.01 deep";
     EXPECT_EQ(Physics::OverlapBox(scene, {0.99f, 0, 0}, vec3(0.48f), buffer), 0) << "0.01 apart";
+}
+
+TEST_F(QueryTest, BoxQueriesAreExactAgainstTurnedBoxesAndCapsules) {
+    Box("Wall", {0, 0, 0}, {1, 1, 1});
+    Node& pole = scene.CreateNode("Pole");
+    pole.SetPosition({0, 0, 5});
+    pole.AddComponent<CapsuleCollider>().radius = 0.5f;  // height 2: the straight part spans y ±0.5
+    struct Case {
+        vec3 centre;
+        vec3 half;
+        float turnDegrees;  // about z
+        int expected;
+    };
+    const float corner = 0.5f + 0.25f * std::sqrt(2.0f);  // a 45° turned box's corner reaches this far
+    const Case cases[] = {
+        {{corner - 0.01f, 0, 0}, vec3(0.25f), 45, 1}, {{corner + 0.01f, 0, 0}, vec3(0.25f), 45, 0},
+        {{0.69f, 0, 5}, vec3(0.2f), 0, 1},            {{0.71f, 0, 5}, vec3(0.2f), 0, 0},
+        {{0, 1.19f, 5}, vec3(0.2f), 0, 1},            {{0, 1.21f, 5}, vec3(0.2f), 0, 0},
+        {{0.75f, 0.9f, 5}, vec3(0.2f), 45, 0},  // beside the cap's shoulder (0.1 off): only the bounds meet
+        {{0.6f, 0.8f, 5}, vec3(0.2f), 45, 1},
+    };
+    std::array<Collider*, 2> buffer{};
+    for (const Case& c : cases)
+        EXPECT_EQ(Physics::OverlapBox(scene, c.centre, c.half, buffer, Euler(0, 0, c.turnDegrees)), c.expected)
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z;
 }
 
 TEST_F(QueryTest, CompoundReportsTheChildColliderThatOverlaps) {
