@@ -9,13 +9,13 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
 
-class RenderTexture;
 class Scene;
 
 enum class CameraClearFlags : std::uint8_t {
