@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"  // Camera.h holds a unique_ptr of it
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -164,6 +166,43 @@ TEST_F(EventSystemTest, APressedElementDestroyedBeforeTheReleaseIsForgotten) {
     EXPECT_EQ(Events().PressedNode(), nullptr);
     Release({200, 200});
     EXPECT_EQ(log, (std::vector<std::string>{"pressed Panel over Panel"}));
+}
+
+TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitThroughTheMainCameraUnderOverlays) {
+    Node& cameraNode = scene.CreateNode("Main Camera");
+    cameraNode.SetTag("MainCamera");
+    cameraNode.SetPosition({0, 0, -10});
+    Camera& camera = cameraNode.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+
+    Node& worldNode = scene.CreateNode("World");
+    worldNode.SetActive(false);
+    auto& world = worldNode.AddComponent<Canvas>();
+    world.renderMode = RenderMode::WorldSpace;
+    world.sortingOrder = 100;  // still under every overlay canvas
+    worldNode.SetActive(true);
+    worldNode.SetPosition({2, 1, 0});
+    worldNode.SetLocalScale(vec3(0.01f));
+    worldNode.GetComponent<RectTransform>()->SetSizeDelta({100, 100});  // one world unit square
+    MakeImage(worldNode, "Grip", {50, 50}, {100, 100}).GetNode().AddComponent<Recorder>(log);
+
+    vec3 screen = camera.WorldToScreenPoint({2, 1, 0});
+    vec3 outside = camera.WorldToScreenPoint({2.6f, 1, 0});
+    EXPECT_EQ(HitNames(vec2(screen)), std::vector<std::string>{"Grip"});
+    EXPECT_TRUE(HitNames(vec2(outside)).empty());
+
+    Canvas& overlay = MakeCanvas("Overlay", 0);
+    MakeImage(overlay.GetNode(), "Blind", {200, 400}, {400, 800});
+    EXPECT_EQ(HitNames(vec2(screen)), (std::vector<std::string>{"Blind", "Grip"}));
+    scene.Find("Overlay")->SetActive(false);
+    Press(vec2(screen));
+    Release(vec2(screen));
+    EXPECT_EQ(log, (std::vector<std::string>{"pressed Grip over Grip", "released Grip over Grip"}));
+
+    // Without a main camera a world-space canvas cannot be seen, so nothing is hit.
+    cameraNode.SetActive(false);
+    EXPECT_TRUE(HitNames(vec2(screen)).empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // one half, a text and a button, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -130,6 +131,33 @@ TEST_F(UiRenderTest, SpritesOfAnAtlasAndCanvasOrder) {
     EXPECT_PIXEL(px, 10, 50, Color32(0, 0, 255, 255));  // the higher sort order draws on top
     EXPECT_PIXEL(px, 90, 50, Color32(255, 0, 0, 255));
     EXPECT_EQ(atlas.Value()->GetSprite("missing"), nullptr);
+}
+
+TEST_F(UiRenderTest, WorldSpaceCanvasIsDrawnThroughTheMainCamera) {
+    Screen::width = 120;
+    Screen::height = 120;
+    Node& cameraNode = scene.CreateNode("Main Camera");
+    cameraNode.SetTag("MainCamera");
+    cameraNode.SetPosition({0, 0, -10});
+    Camera& camera = cameraNode.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 3;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+
+    Node& worldNode = scene.CreateNode("World");
+    worldNode.SetActive(false);
+    worldNode.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+    worldNode.SetActive(true);
+    worldNode.SetPosition({1, 1, 0});
+    worldNode.SetLocalScale(vec3(0.01f));
+    worldNode.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    Make<Image>(worldNode, "Grip", {50, 50}, {100, 100}, Color(1, 1, 0, 1));
+
+    auto px = Render();
+    vec3 inside = camera.WorldToScreenPoint({1, 1, 0});
+    vec3 outside = camera.WorldToScreenPoint({-1, -1, 0});
+    EXPECT_PIXEL(px, int(inside.x), int(inside.y), Color32(255, 255, 0, 255));
+    EXPECT_PIXEL(px, int(outside.x), int(outside.y), Color32(0, 0, 0, 255));
 }
 
 }  // namespace
