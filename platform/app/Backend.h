@@ -10,7 +10,7 @@ public:
     virtual ~Backend() = default;
     /// Reports this frame's events through Input's setters (Input::BeginFrame has already run).
     virtual void PollEvents() = 0;
-    /// True once the user asked to close the app (window closed, quit signal).
+    /// True when this frame's events hold a request to close the app (window closed, quit signal).
     virtual bool QuitRequested() const { return false; }
     /// Real seconds taken by the frame that just ended; the run loop passes it to Engine::Step. Windowed
     /// backends pace frames here (vsync, frame cap).

@@ -27,7 +27,9 @@ void HeadlessBackend::PollEvents() {
         }
     }
     queued.clear();
-    quit = quit || quitQueued;
+    // A close request is an event of one frame: a refused quit is not asked again.
+    quit = quitQueued;
+    quitQueued = false;
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@ public:
     void QueuePointer(vec2 pixels, bool down);
     void QueuePointerMove(vec2 pixels);
     void QueueTouch(const Touch& touch);
+    /// A close request, as when the user closes the window, delivered with the next frame's events.
     void QueueQuit() { quitQueued = true; }
 
     void PollEvents() override;

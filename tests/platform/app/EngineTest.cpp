@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/time/Time.h"
+#include "tests/support/EngineFixture.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> journal;
+
+struct FrameProbe : Behaviour {
+    void FixedUpdate() override { journal.push_back("FixedUpdate"); }
+    void Update() override { journal.push_back("Update"); }
+    void LateUpdate() override { journal.push_back("LateUpdate"); }
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            journal.push_back("routine");
+        }
+    }
+    Routine Physics() {
+        for (;;) {
+            co_await WaitForPhysicsStep{};
+            journal.push_back("after step");
+        }
+    }
+};
+
+struct StepProbe : SceneSystem {
+    void FixedStep(float seconds) override { journal.push_back("step " + std::to_string(int(seconds * 1000))); }
+    void PointerEvents() override { journal.push_back("pointer"); }
+    void EndOfFrame() override { journal.push_back("end"); }
+};
+
+class EngineTest : public limber::testing::EngineFixture {};
+
+TEST_F(EngineTest, PhasesRunInFrameOrder) {
+    scene.AddSystem(std::make_unique<StepProbe>());
+    FrameProbe& p = scene.CreateNode("P").AddComponent<FrameProbe>();
+    Step(1, 0.0f);  // Start
+    p.StartRoutine(p.Loop());
+    p.StartRoutine(p.Physics());
+    journal.clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"FixedUpdate", "step 20", "after step", "pointer", "Update",
+                                                 "routine", "LateUpdate", "end"}));
+}
+
+TEST_F(EngineTest, DeltaTimeIsCappedAndScaled) {
+    Step(1, 2.0f);  // a long hitch: scaled time moves at most a third of a second
+    EXPECT_FLOAT_EQ(Time::deltaTime, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 2.0f);
+    EXPECT_EQ(Time::physicsStepCount, 16);  // 1/3 s of 0.02 s steps
+    Time::timeScale = 0.5f;
+    Step(1, 0.1f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+    EXPECT_NEAR(Time::time, 1.0 / 3.0 + 0.05, 1e-6);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 2.1, 1e-6);
+}
+
+TEST_F(EngineTest, QuitGoesThroughTheHookOnce) {
+    int asked = 0;
+    bool allow = false;
+    engine.quitRequestHook = [&] {
+        ++asked;
+        return allow;
+    };
+    backend.QueueQuit();
+    Step(3);
+    EXPECT_FALSE(engine.Quitting());
+    EXPECT_EQ(asked, 1);  // a refused close is not asked again every frame
+    allow = true;
+    backend.QueueQuit();
+    engine.Run(10);
+    EXPECT_TRUE(engine.Quitting());
+    EXPECT_EQ(asked, 2);
+}
+
+}  // namespace
+}  // namespace platform
