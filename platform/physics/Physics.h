@@ -25,8 +25,9 @@ public:
     static int OverlapSphere(Scene& scene, vec3 center, float radius, std::span<Collider*> results,
                              LayerMask mask = kAllLayers);
     /// Sweeps a sphere of `radius` from `origin` along `direction` (normalised here) for up to
-    /// `maxDistance`; on the nearest hit fills `hit` and returns true. Colliders the sphere already
-    /// overlaps at its start are passed over (touching at the start is a hit at distance 0).
+    /// `maxDistance` (infinity reaches 1e7 units); on the nearest hit fills `hit` and returns true.
+    /// Colliders the sphere already overlaps at its start are passed over (touching at the start is a
+    /// hit at distance 0).
     static bool SphereCast(Scene& scene, vec3 origin, float radius, vec3 direction, RaycastHit& hit,
                            float maxDistance, LayerMask mask = kAllLayers);
 

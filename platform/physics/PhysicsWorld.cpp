@@ -72,6 +72,7 @@ namespace {
 enum ObjectKind { kStaticKind = 1, kBodyKind = 2, kClothKind = 3 };
 constexpr int kColliderShapeTag = 0x4C4D4252;  // marks shapes whose user pointer is a Collider
 constexpr float kMinDimension = 1e-4f;
+constexpr float kMaxCastDistance = 1e7f;
 constexpr float kPi = 3.14159265358979f;
 
 btVector3 ToBt(vec3 v) { return {v.x, v.y, v.z}; }
@@ -492,7 +493,12 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (ClothNative* c : cloths) DestroyCloth(*c);
+        for (ClothNative* c : cloths) {
+            DestroyCloth(*c);
+            c->cloth->native = nullptr;
+            c->cloth->world = nullptr;
+            delete c;
+        }
         for (BodyNative* b : bodies) {
             RemoveFromWorld(*b);
             b->body->native = nullptr;
@@ -937,6 +943,8 @@ bool PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, Raycast
     hit = RaycastHit{};
     vec3 dir = Normalize(direction);
     if (mask == 0 || dir == vec3(0) || !(radius >= 0) || !(maxDistance >= 0)) return false;
+    // An endless cast reaches far but stays finite, so its bounds hold no infinities.
+    maxDistance = std::min(maxDistance, kMaxCastDistance);
     impl->Sync(true);
     btVector3 o = ToBt(origin), d = ToBt(dir);
     btScalar r = radius;

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -127,6 +128,8 @@ TEST_F(QueryTest, SphereCastMeetsSpheresCapsulesAndRoundedBoxEdges) {
     ExpectNear(hit.normal, {-1, 0, 0}, 1e-5f);
     EXPECT_FALSE(Physics::SphereCast(scene, {0, 0, 0}, 0.5f, {1, 0, 0}, hit, 3.4f)) << "out of reach";
     EXPECT_FALSE(Physics::SphereCast(scene, {5, 0, 0}, 0.5f, {1, 0, 0}, hit, 10)) << "starting inside";
+    EXPECT_TRUE(Physics::SphereCast(scene, {0, 0, 0}, 0.5f, {1, 0, 0}, hit, std::numeric_limits<float>::infinity()));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
 
     Node& pole = scene.CreateNode("Pole");
     pole.SetPosition({0, 0, 10});
