@@ -380,18 +380,28 @@ private:
         return nullptr;
     }
 
-    /// "@path" -> node; "@path:Type" -> node and type name.
+    /// "@path" -> a node of this file; "@path:Type" -> that node and a type name. Without the "@" the
+    /// path names a template ("stages/Stage03", "stages/Stage03:Stage"): its cached root.
     bool ParseReference(const json& j, Node*& node, std::string& typeName, std::string& error) const {
-        if (!j.is_string() || j.get_ref<const std::string&>().empty() ||
-            j.get_ref<const std::string&>()[0] != '@') {
-            error = "expected a reference \"@path\" or \"@path:Type\"";
+        if (!j.is_string() || j.get_ref<const std::string&>().empty()) {
+            error = "expected a reference \"@path\", \"@path:Type\" or a template name";
             return false;
         }
         std::string_view text = j.get_ref<const std::string&>();
-        text.remove_prefix(1);
+        bool inFile = text.front() == '@';
+        if (inFile) text.remove_prefix(1);
         std::size_t colon = text.rfind(':');
         std::string_view path = text.substr(0, colon);
         typeName = colon == std::string_view::npos ? "" : std::string(text.substr(colon + 1));
+        if (!inFile) {
+            Result<Node*> root = AssetDatabase::LoadTemplate(path);
+            if (!root) {
+                error = "template " + Quoted(path) + ": " + root.ErrorMessage();
+                return false;
+            }
+            node = root.Value();
+            return true;
+        }
         node = FindNode(path);
         if (!node) {
             error = "unknown reference " + Quoted(j.get<std::string>());
@@ -423,7 +433,12 @@ private:
             error = "expected {\"target\": \"@path:Type\", \"method\": \"Name\"}";
             return false;
         }
-        Component* target = ResolveComponent(*j.find("target"), nullptr, error);
+        const json& targetText = *j.find("target");
+        if (!targetText.is_string() || targetText.get_ref<const std::string&>().rfind('@', 0) != 0) {
+            error = "an event target is a component of this file, \"@path:Type\"";
+            return false;
+        }
+        Component* target = ResolveComponent(targetText, nullptr, error);
         if (!target) return false;
         const std::string& methodName = j.find("method")->get_ref<const std::string&>();
         const ComponentType* targetType = ComponentRegistry::Of(*target);

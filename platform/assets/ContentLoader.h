@@ -3,7 +3,8 @@
 // "rotation" (Euler degrees), "scale", "components" ({"type": Name, field: value, ...}) and "children";
 // or "template": name with overrides of those and a "set" map ("Path/To/Node" for node values,
 // "Path/To/Node:Type" for a component's fields, "" for the instance root). References are "@path" (a
-// node) and "@path:Type" (a component), from the file's root. A load either builds everything or
+// node) and "@path:Type" (a component), from the file's root; a reference without "@" names a
+// template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root. A load either builds everything or
 // nothing: on any error the partial tree is removed and the error reads "file: node path: message".
 #pragma once
 

@@ -173,6 +173,20 @@ TEST_F(ContentTest, NestedTemplatesRemapIntoEachInstanceAndOverridesTakePreceden
     EXPECT_NE(inner.Value()->Find("Handle"), nullptr);
 }
 
+TEST_F(ContentTest, ReferencesWithoutAtNameTemplatesAndCopiesKeepThem) {
+    Node* root = Load(R"({"name": "Spawner", "components": [{"type": "Probe", "node": "templates/Inner",
+                          "nodes": ["templates/Middle", "@"]}]})");
+    ASSERT_NE(root, nullptr);
+    Node* inner = AssetDatabase::LoadTemplate("templates/Inner").Value();
+    Node* middle = AssetDatabase::LoadTemplate("templates/Middle").Value();
+    auto* probe = root->GetComponent<Probe>();
+    EXPECT_EQ(probe->node, inner);
+    EXPECT_EQ(probe->nodes, (std::vector<Node*>{middle, root}));
+    Node* copy = Instantiate(*root);
+    EXPECT_EQ(copy->GetComponent<Probe>()->node, inner);  // outside the copied tree: kept
+    EXPECT_EQ(copy->GetComponent<Probe>()->nodes, (std::vector<Node*>{middle, copy}));
+}
+
 TEST_F(ContentTest, CloneNamingAndPlacement) {
     Node& parent = scene.CreateNode("Parent");
     parent.SetLocalPosition({10, 0, 0});
@@ -332,6 +346,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"asset name escapes",
                 R"({"name": "A", "components": [{"type": "Probe", "tune": "../../etc/passwd"}]})",
                 "A: Probe.tune: bad asset name"},
+        BadFile{"template reference",
+                R"({"name": "A", "components": [{"type": "Probe", "node": "templates/Nope"}]})",
+                "A: Probe.node: template \"templates/Nope\": missing template"},
+        BadFile{"event on a template", R"({"name": "A", "components": [{"type": "Probe",
+                  "onHit": {"target": "templates/Inner:Probe", "method": "Add"}}]})",
+                "A: Probe.onHit: an event target is a component of this file"},
         BadFile{"event method", R"({"name": "A", "components": [{"type": "Receiver"},
                   {"type": "Probe", "onHit": {"target": "@:Receiver", "method": "Fly"}}]})",
                 "A: Probe.onHit: Receiver has no bindable method \"Fly\""},
