@@ -114,9 +114,8 @@ void EventSystem::PointerEvents() {
 }
 
 void EventSystem::EndOfFrame() {
-    if ((pressNode && pressNode->IsDestroying()) || (clickNode && clickNode->IsDestroying())) {
-        pressNode = clickNode = nullptr;
-    }
+    if (pressNode && pressNode->IsDestroying()) pressNode = nullptr;
+    if (clickNode && clickNode->IsDestroying()) clickNode = nullptr;
 }
 
 }  // namespace platform
