@@ -37,11 +37,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 // Bullet allocates through its own hook, not operator new; count those too.
@@ -49,7 +59,9 @@ void* CountingBulletAlloc(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void BulletFree(void* p) { std::free(p); }
+void BulletFree(void* p) {
+    std::free(p);
+}
 }  // namespace
 
 namespace {
@@ -70,13 +82,20 @@ struct Part {
 
 // A rough humanoid: torso, hips, head, upper and lower arms and legs, hands, feet.
 const std::vector<Part> kCharacter = {
-    {Kind::Box, {0, 1.2f, 0}, {0.5f, 0.6f, 0.3f}, false},     {Kind::Box, {0, 0.85f, 0}, {0.45f, 0.2f, 0.3f}, false},
-    {Kind::Sphere, {0, 1.7f, 0}, {0.2f, 0, 0}, false},        {Kind::Capsule, {-0.4f, 1.3f, 0}, {0.07f, 0.35f, 0}, true},
-    {Kind::Capsule, {-0.4f, 1.0f, 0}, {0.06f, 0.3f, 0}, true}, {Kind::Sphere, {-0.4f, 0.8f, 0}, {0.06f, 0, 0}, true},
-    {Kind::Capsule, {0.4f, 1.3f, 0}, {0.07f, 0.35f, 0}, true}, {Kind::Capsule, {0.4f, 1.0f, 0}, {0.06f, 0.3f, 0}, true},
-    {Kind::Sphere, {0.4f, 0.8f, 0}, {0.06f, 0, 0}, true},      {Kind::Capsule, {-0.15f, 0.6f, 0}, {0.09f, 0.4f, 0}, true},
-    {Kind::Capsule, {-0.15f, 0.3f, 0}, {0.08f, 0.4f, 0}, true}, {Kind::Box, {-0.15f, 0.05f, 0.05f}, {0.12f, 0.08f, 0.25f}, true},
-    {Kind::Capsule, {0.15f, 0.6f, 0}, {0.09f, 0.4f, 0}, true}, {Kind::Capsule, {0.15f, 0.3f, 0}, {0.08f, 0.4f, 0}, true},
+    {Kind::Box, {0, 1.2f, 0}, {0.5f, 0.6f, 0.3f}, false},
+    {Kind::Box, {0, 0.85f, 0}, {0.45f, 0.2f, 0.3f}, false},
+    {Kind::Sphere, {0, 1.7f, 0}, {0.2f, 0, 0}, false},
+    {Kind::Capsule, {-0.4f, 1.3f, 0}, {0.07f, 0.35f, 0}, true},
+    {Kind::Capsule, {-0.4f, 1.0f, 0}, {0.06f, 0.3f, 0}, true},
+    {Kind::Sphere, {-0.4f, 0.8f, 0}, {0.06f, 0, 0}, true},
+    {Kind::Capsule, {0.4f, 1.3f, 0}, {0.07f, 0.35f, 0}, true},
+    {Kind::Capsule, {0.4f, 1.0f, 0}, {0.06f, 0.3f, 0}, true},
+    {Kind::Sphere, {0.4f, 0.8f, 0}, {0.06f, 0, 0}, true},
+    {Kind::Capsule, {-0.15f, 0.6f, 0}, {0.09f, 0.4f, 0}, true},
+    {Kind::Capsule, {-0.15f, 0.3f, 0}, {0.08f, 0.4f, 0}, true},
+    {Kind::Box, {-0.15f, 0.05f, 0.05f}, {0.12f, 0.08f, 0.25f}, true},
+    {Kind::Capsule, {0.15f, 0.6f, 0}, {0.09f, 0.4f, 0}, true},
+    {Kind::Capsule, {0.15f, 0.3f, 0}, {0.08f, 0.4f, 0}, true},
     {Kind::Box, {0.15f, 0.05f, 0.05f}, {0.12f, 0.08f, 0.25f}, true},
 };
 const vec3 kCharacterRoots[2] = {{-1.2f, 0.3f, 0}, {1.2f, 0.3f, 0}};
@@ -106,14 +125,18 @@ struct LayerScene {
 
     static void AddCollider(Node& node, Kind kind, vec3 dims) {
         switch (kind) {
-        case Kind::Box: node.AddComponent<BoxCollider>().size = dims; break;
-        case Kind::Sphere: node.AddComponent<SphereCollider>().radius = dims.x; break;
-        case Kind::Capsule: {
-            auto& c = node.AddComponent<CapsuleCollider>();
-            c.radius = dims.x;
-            c.height = dims.y;
-            break;
-        }
+            case Kind::Box:
+                node.AddComponent<BoxCollider>().size = dims;
+                break;
+            case Kind::Sphere:
+                node.AddComponent<SphereCollider>().radius = dims.x;
+                break;
+            case Kind::Capsule: {
+                auto& c = node.AddComponent<CapsuleCollider>();
+                c.radius = dims.x;
+                c.height = dims.y;
+                break;
+            }
         }
     }
 
@@ -146,7 +169,8 @@ struct LayerScene {
         if (s < kPoseSteps) {
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < int(kCharacter.size()); ++i)
-                    if (kCharacter[i].moves) limbs[c][i]->SetLocalPosition(kCharacter[i].position + LimbOffset(s, i));
+                    if (kCharacter[i].moves)
+                        limbs[c][i]->SetLocalPosition(kCharacter[i].position + LimbOffset(s, i));
         } else if (s == kPoseSteps) {
             for (Rigidbody* body : characters) body->SetKinematic(false);
         }
@@ -156,18 +180,22 @@ struct LayerScene {
 
 // --- bare Bullet -------------------------------------------------------------------------------------------
 
-btVector3 Bt(vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 Bt(vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 btCollisionShape* MakeShape(Kind kind, vec3 dims) {
     switch (kind) {
-    case Kind::Box: {
-        // The same margin rule as the engine's boxes, so both worlds hold the same shapes.
-        auto* box = new btBoxShape(Bt(dims * 0.5f));
-        box->setMargin(std::min(0.04f, std::min({dims.x, dims.y, dims.z}) * 0.25f));
-        return box;
-    }
-    case Kind::Sphere: return new btSphereShape(dims.x);
-    case Kind::Capsule: return new btCapsuleShape(dims.x, std::max(dims.y - 2 * dims.x, 0.0f));
+        case Kind::Box: {
+            // The same margin rule as the engine's boxes, so both worlds hold the same shapes.
+            auto* box = new btBoxShape(Bt(dims * 0.5f));
+            box->setMargin(std::min(0.04f, std::min({dims.x, dims.y, dims.z}) * 0.25f));
+            return box;
+        }
+        case Kind::Sphere:
+            return new btSphereShape(dims.x);
+        case Kind::Capsule:
+            return new btCapsuleShape(dims.x, std::max(dims.y - 2 * dims.x, 0.0f));
     }
     return nullptr;
 }
@@ -175,9 +203,12 @@ btCollisionShape* MakeShape(Kind kind, vec3 dims) {
 float Volume(Kind kind, vec3 d) {
     constexpr float pi = 3.14159265f;
     switch (kind) {
-    case Kind::Box: return d.x * d.y * d.z;
-    case Kind::Sphere: return 4.0f / 3 * pi * d.x * d.x * d.x;
-    case Kind::Capsule: return pi * d.x * d.x * std::max(d.y - 2 * d.x, 0.0f) + 4.0f / 3 * pi * d.x * d.x * d.x;
+        case Kind::Box:
+            return d.x * d.y * d.z;
+        case Kind::Sphere:
+            return 4.0f / 3 * pi * d.x * d.x * d.x;
+        case Kind::Capsule:
+            return pi * d.x * d.x * std::max(d.y - 2 * d.x, 0.0f) + 4.0f / 3 * pi * d.x * d.x * d.x;
     }
     return 0;
 }
@@ -209,7 +240,8 @@ struct BareScene {
         btVector3 inertia;
         local.calculatePrincipalAxisTransform(b.masses.data(), b.com, inertia);
         auto compound = std::make_unique<btCompoundShape>();
-        for (std::size_t i = 0; i < b.shapes.size(); ++i) compound->addChildShape(b.com.inverse() * locals[i], b.shapes[i]);
+        for (std::size_t i = 0; i < b.shapes.size(); ++i)
+            compound->addChildShape(b.com.inverse() * locals[i], b.shapes[i]);
         if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
             info.m_startWorldTransform = b.root * b.com;
@@ -288,7 +320,8 @@ struct BareScene {
             for (BareBody& b : characters) {
                 world.removeRigidBody(b.body.get());
                 Build(b, Locals(s - 1), 1);
-                b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+                b.body->setCollisionFlags(b.body->getCollisionFlags() &
+                                          ~btCollisionObject::CF_KINEMATIC_OBJECT);
                 b.body->forceActivationState(ACTIVE_TAG);
                 b.body->setLinearVelocity({0, 0, 0});
                 b.body->setAngularVelocity({0, 0, 0});
@@ -300,7 +333,7 @@ struct BareScene {
 };
 
 struct Figures {
-    double usPerStep[2] = {};      // pose phase, play phase
+    double usPerStep[2] = {};  // pose phase, play phase
     double allocsPerStep[2] = {};
 };
 
@@ -375,12 +408,14 @@ int main(int argc, char** argv) {
         long long before = allocations.load();
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kQueries; ++i)
-            benchmark::DoNotOptimize(Physics::OverlapBox(stage.scene, {-1.2f, 1.5f, 0}, {0.3f, 0.3f, 0.3f}, buffer));
+            benchmark::DoNotOptimize(
+                Physics::OverlapBox(stage.scene, {-1.2f, 1.5f, 0}, {0.3f, 0.3f, 0.3f}, buffer));
         auto mid = std::chrono::steady_clock::now();
         queryAllocs = allocations.load() - before;
         before = allocations.load();
         for (int i = 0; i < kQueries; ++i)
-            benchmark::DoNotOptimize(Physics::SphereCast(stage.scene, {0.4f, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f));
+            benchmark::DoNotOptimize(
+                Physics::SphereCast(stage.scene, {0.4f, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f));
         auto end = std::chrono::steady_clock::now();
         castAllocs = allocations.load() - before;
         queryUs = std::chrono::duration<double, std::micro>(mid - start).count() / kQueries;
@@ -388,17 +423,21 @@ int main(int argc, char** argv) {
     }
     std::printf("\n%-28s %10.2f us %10.2f allocs/query\n", "OverlapBox on a character", queryUs,
                 double(queryAllocs) / 1000);
-    std::printf("%-28s %10.2f us %10.2f allocs/query\n", "SphereCast floor test", castUs, double(castAllocs) / 1000);
+    std::printf("%-28s %10.2f us %10.2f allocs/query\n", "SphereCast floor test", castUs,
+                double(castAllocs) / 1000);
 
     const char* phases[2] = {"posing (kinematic)", "play (dynamic)"};
     std::printf("\n%-20s %14s %14s %8s %16s %16s\n", "phase", "layer us/step", "bare us/step", "ratio",
                 "layer allocs/st", "bare allocs/st");
     for (int p = 0; p < 2; ++p)
-        std::printf("%-20s %14.2f %14.2f %8.2f %16.2f %16.2f\n", phases[p], layer.usPerStep[p], bare.usPerStep[p],
-                    layer.usPerStep[p] / bare.usPerStep[p], layer.allocsPerStep[p], bare.allocsPerStep[p]);
-    double l = (layer.usPerStep[0] * kPoseSteps + layer.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
+        std::printf("%-20s %14.2f %14.2f %8.2f %16.2f %16.2f\n", phases[p], layer.usPerStep[p],
+                    bare.usPerStep[p], layer.usPerStep[p] / bare.usPerStep[p], layer.allocsPerStep[p],
+                    bare.allocsPerStep[p]);
+    double l =
+        (layer.usPerStep[0] * kPoseSteps + layer.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
     double b = (bare.usPerStep[0] * kPoseSteps + bare.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
-    std::printf("%-20s %14.2f %14.2f %8.2f   (goal <= 1.20; allocations goal 0)\n", "all 1000 steps", l, b, l / b);
+    std::printf("%-20s %14.2f %14.2f %8.2f   (goal <= 1.20; allocations goal 0)\n", "all 1000 steps", l, b,
+                l / b);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 
@@ -13,11 +13,17 @@ Cloth::~Cloth() {
     if (world) world->RemoveCloth(*this);
 }
 
-int Cloth::VertexCount() const { return world ? world->ClothVertexCount(*this) : 0; }
+int Cloth::VertexCount() const {
+    return world ? world->ClothVertexCount(*this) : 0;
+}
 
-vec3 Cloth::Vertex(int index) const { return world ? world->ClothVertex(*this, index) : vec3(0); }
+vec3 Cloth::Vertex(int index) const {
+    return world ? world->ClothVertex(*this, index) : vec3(0);
+}
 
-vec3 Cloth::RestVertex(int index) const { return world ? world->ClothRestVertex(*this, index) : vec3(0); }
+vec3 Cloth::RestVertex(int index) const {
+    return world ? world->ClothRestVertex(*this, index) : vec3(0);
+}
 
 int Cloth::GetVertices(std::span<vec3> out) const {
     int n = std::min(VertexCount(), int(out.size()));
@@ -26,7 +32,9 @@ int Cloth::GetVertices(std::span<vec3> out) const {
 }
 
 // The soft body lives only while enabled, so every enable starts from the rest shape.
-void Cloth::OnEnable() { PhysicsWorld::Of(GetScene()).AddCloth(*this); }
+void Cloth::OnEnable() {
+    PhysicsWorld::Of(GetScene()).AddCloth(*this);
+}
 
 void Cloth::OnDisable() {
     if (world) world->RemoveCloth(*this);

@@ -1,9 +1,9 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 
@@ -16,7 +16,9 @@ void Collider::SetCenter(vec3 value) {
     ShapeChanged();
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return world ? world->ColliderOwner(*this) : nullptr; }
+Rigidbody* Collider::AttachedRigidbody() const {
+    return world ? world->ColliderOwner(*this) : nullptr;
+}
 
 void Collider::WorldBounds(vec3& min, vec3& max) const {
     if (world) {
@@ -27,7 +29,9 @@ void Collider::WorldBounds(vec3& min, vec3& max) const {
     }
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(GetScene()).AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(GetScene()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (world) world->RemoveCollider(*this);
@@ -37,7 +41,9 @@ void Collider::OnDestroy() {
     if (world) world->RemoveCollider(*this);
 }
 
-void Collider::OnValidate() { ShapeChanged(); }
+void Collider::OnValidate() {
+    ShapeChanged();
+}
 
 void Collider::ShapeChanged() {
     if (world) world->ColliderChanged(*this);

@@ -18,7 +18,9 @@ std::array<LayerMask, kLayerCount> collisionMatrix = [] {
 
 int ignoredPairs = 0;  // bits cleared in the matrix (each ignored pair of distinct layers clears two)
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < kLayerCount;
+}
 
 }  // namespace
 
@@ -57,7 +59,9 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     for (LayerMask row : collisionMatrix) ignoredPairs += std::popcount(LayerMask(~row));
 }
 
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return ValidLayer(a) && ValidLayer(b) && !LayersCollide(a, b); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return ValidLayer(a) && ValidLayer(b) && !LayersCollide(a, b);
+}
 
 bool Physics::LayersCollide(int a, int b) {
     if (!ValidLayer(a) || !ValidLayer(b)) return true;
@@ -69,6 +73,8 @@ void Physics::ResetCollisionMatrix() {
     ignoredPairs = 0;
 }
 
-bool Physics::AnyLayerPairIgnored() { return ignoredPairs != 0; }
+bool Physics::AnyLayerPairIgnored() {
+    return ignoredPairs != 0;
+}
 
 }  // namespace platform

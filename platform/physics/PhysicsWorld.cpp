@@ -42,13 +42,13 @@ struct BodyNative {
     Rigidbody* body = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;
-    std::vector<Collider*> colliders;  // compound child i is colliders[i]
+    std::vector<Collider*> colliders;              // compound child i is colliders[i]
     btTransform com = btTransform::getIdentity();  // body (centre of mass) frame in the node's frame
     btVector3 inertia{1, 1, 1};
     bool shapeDirty = true;
     bool inWorld = false;
     bool kinematicInWorld = false;  // mode the Bullet body is set up for
-    bool written = false;          // writtenPosition/Rotation hold the pose last written to the node
+    bool written = false;           // writtenPosition/Rotation hold the pose last written to the node
     vec3 writtenPosition{0};
     quat writtenRotation = kQuatIdentity;
     float dampingStep = -1;  // step length the damping factors were computed for
@@ -75,12 +75,22 @@ constexpr float kMinDimension = 1e-4f;
 constexpr float kMaxCastDistance = 1e7f;
 constexpr float kPi = 3.14159265358979f;
 
-btVector3 ToBt(vec3 v) { return {v.x, v.y, v.z}; }
-vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(quat q) { return {q.x, q.y, q.z, q.w}; }
-quat ToQuat(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(vec3 v) {
+    return {v.x, v.y, v.z};
+}
+vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+quat ToQuat(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
 
-btTransform NodeFrame(const Node& node) { return btTransform(ToBt(node.Rotation()), ToBt(node.Position())); }
+btTransform NodeFrame(const Node& node) {
+    return btTransform(ToBt(node.Rotation()), ToBt(node.Position()));
+}
 
 // World frame of a collider's shape: its centre carried by the node's full transform, the node's rotation.
 btTransform ColliderFrame(const Collider& c) {
@@ -103,22 +113,24 @@ Collider* ShapeCollider(const btCollisionShape* shape) {
 vec3 ShapeDims(const Collider& c) {
     vec3 s = glm::abs(c.GetNode().LossyScale());
     switch (c.Shape()) {
-    case ColliderShape::Box: {
-        vec3 half = glm::abs(static_cast<const BoxCollider&>(c).size) * s * 0.5f;
-        return glm::max(half, vec3(kMinDimension));
-    }
-    case ColliderShape::Sphere: {
-        float r = std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
-        return {std::max(r, kMinDimension), 0, 0};
-    }
-    case ColliderShape::Capsule: {
-        const auto& cap = static_cast<const CapsuleCollider&>(c);
-        int axis = std::clamp(cap.direction, 0, 2);
-        float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-        float r = std::max(std::fabs(cap.radius) * across, kMinDimension);
-        float length = std::fabs(cap.height) * s[axis];
-        return {r, std::max(length * 0.5f - r, 0.0f), float(axis)};
-    }
+        case ColliderShape::Box: {
+            vec3 half = glm::abs(static_cast<const BoxCollider&>(c).size) * s * 0.5f;
+            return glm::max(half, vec3(kMinDimension));
+        }
+        case ColliderShape::Sphere: {
+            float r = std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
+            return {std::max(r, kMinDimension), 0, 0};
+        }
+        case ColliderShape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            int axis = std::clamp(cap.direction, 0, 2);
+            float across = axis == 0   ? std::max(s.y, s.z)
+                           : axis == 1 ? std::max(s.x, s.z)
+                                       : std::max(s.x, s.y);
+            float r = std::max(std::fabs(cap.radius) * across, kMinDimension);
+            float length = std::fabs(cap.height) * s[axis];
+            return {r, std::max(length * 0.5f - r, 0.0f), float(axis)};
+        }
     }
     return vec3(kMinDimension);
 }
@@ -126,33 +138,40 @@ vec3 ShapeDims(const Collider& c) {
 std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, vec3 dims) {
     std::unique_ptr<btCollisionShape> shape;
     switch (kind) {
-    case ColliderShape::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBt(dims));
-        // The margin sits inside a box's extents; thin boxes need a thinner one.
-        float minHalf = std::min({dims.x, dims.y, dims.z});
-        box->setMargin(std::min(0.04f, minHalf * 0.5f));
-        shape = std::move(box);
-        break;
-    }
-    case ColliderShape::Sphere: shape = std::make_unique<btSphereShape>(dims.x); break;
-    case ColliderShape::Capsule: {
-        float r = dims.x, h = dims.y * 2;
-        int axis = int(dims.z);
-        if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, h);
-        else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, h);
-        else shape = std::make_unique<btCapsuleShape>(r, h);
-        break;
-    }
+        case ColliderShape::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(dims));
+            // The margin sits inside a box's extents; thin boxes need a thinner one.
+            float minHalf = std::min({dims.x, dims.y, dims.z});
+            box->setMargin(std::min(0.04f, minHalf * 0.5f));
+            shape = std::move(box);
+            break;
+        }
+        case ColliderShape::Sphere:
+            shape = std::make_unique<btSphereShape>(dims.x);
+            break;
+        case ColliderShape::Capsule: {
+            float r = dims.x, h = dims.y * 2;
+            int axis = int(dims.z);
+            if (axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (axis == 2)
+                shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                shape = std::make_unique<btCapsuleShape>(r, h);
+            break;
+        }
     }
     return shape;
 }
 
 float ShapeVolume(ColliderShape kind, vec3 dims) {
     switch (kind) {
-    case ColliderShape::Box: return 8 * dims.x * dims.y * dims.z;
-    case ColliderShape::Sphere: return 4.0f / 3.0f * kPi * dims.x * dims.x * dims.x;
-    case ColliderShape::Capsule:
-        return kPi * dims.x * dims.x * (2 * dims.y) + 4.0f / 3.0f * kPi * dims.x * dims.x * dims.x;
+        case ColliderShape::Box:
+            return 8 * dims.x * dims.y * dims.z;
+        case ColliderShape::Sphere:
+            return 4.0f / 3.0f * kPi * dims.x * dims.x * dims.x;
+        case ColliderShape::Capsule:
+            return kPi * dims.x * dims.x * (2 * dims.y) + 4.0f / 3.0f * kPi * dims.x * dims.x * dims.x;
     }
     return 0;
 }
@@ -162,10 +181,14 @@ float ShapeVolume(ColliderShape kind, vec3 dims) {
 int ObjectLayer(const btCollisionObject* o) {
     void* p = o->getUserPointer();
     switch (o->getUserIndex()) {
-    case kStaticKind: return static_cast<Collider*>(p)->GetNode().Layer();
-    case kBodyKind: return static_cast<Rigidbody*>(p)->GetNode().Layer();
-    case kClothKind: return static_cast<Cloth*>(p)->GetNode().Layer();
-    default: return -1;
+        case kStaticKind:
+            return static_cast<Collider*>(p)->GetNode().Layer();
+        case kBodyKind:
+            return static_cast<Rigidbody*>(p)->GetNode().Layer();
+        case kClothKind:
+            return static_cast<Cloth*>(p)->GetNode().Layer();
+        default:
+            return -1;
     }
 }
 
@@ -190,7 +213,9 @@ bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
     return Physics::LayersCollide(ca->GetNode().Layer(), cb->GetNode().Layer());
 }
 
-bool InMask(const Collider& c, LayerMask mask) { return (mask >> c.GetNode().Layer()) & 1u; }
+bool InMask(const Collider& c, LayerMask mask) {
+    return (mask >> c.GetNode().Layer()) & 1u;
+}
 
 // --- analytic geometry for casts and nearest points ---------------------------------------------------
 
@@ -203,21 +228,22 @@ struct Primitive {
 bool PrimitiveOf(const btCollisionShape* shape, const btTransform& frame, Primitive& out) {
     out.frame = frame;
     switch (shape->getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE:
-        out.kind = ColliderShape::Box;
-        out.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-        return true;
-    case SPHERE_SHAPE_PROXYTYPE:
-        out.kind = ColliderShape::Sphere;
-        out.half = btVector3(static_cast<const btSphereShape*>(shape)->getRadius(), 0, 0);
-        return true;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-        auto* cap = static_cast<const btCapsuleShape*>(shape);
-        out.kind = ColliderShape::Capsule;
-        out.half = btVector3(cap->getRadius(), cap->getHalfHeight(), btScalar(cap->getUpAxis()));
-        return true;
-    }
-    default: return false;
+        case BOX_SHAPE_PROXYTYPE:
+            out.kind = ColliderShape::Box;
+            out.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            return true;
+        case SPHERE_SHAPE_PROXYTYPE:
+            out.kind = ColliderShape::Sphere;
+            out.half = btVector3(static_cast<const btSphereShape*>(shape)->getRadius(), 0, 0);
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* cap = static_cast<const btCapsuleShape*>(shape);
+            out.kind = ColliderShape::Capsule;
+            out.half = btVector3(cap->getRadius(), cap->getHalfHeight(), btScalar(cap->getUpAxis()));
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -226,25 +252,25 @@ btVector3 ClosestPoint(const Primitive& prim, const btVector3& p) {
     btVector3 local = prim.frame.invXform(p);
     btVector3 q;
     switch (prim.kind) {
-    case ColliderShape::Box:
-        q = btVector3(std::clamp(local.x(), -prim.half.x(), prim.half.x()),
-                      std::clamp(local.y(), -prim.half.y(), prim.half.y()),
-                      std::clamp(local.z(), -prim.half.z(), prim.half.z()));
-        break;
-    case ColliderShape::Sphere: {
-        btScalar d = local.length();
-        q = d <= prim.half.x() ? local : local * (prim.half.x() / d);
-        break;
-    }
-    case ColliderShape::Capsule: {
-        int axis = int(prim.half.z());
-        btVector3 onSegment(0, 0, 0);
-        onSegment[axis] = std::clamp(local[axis], -prim.half.y(), prim.half.y());
-        btVector3 off = local - onSegment;
-        btScalar d = off.length();
-        q = d <= prim.half.x() ? local : onSegment + off * (prim.half.x() / d);
-        break;
-    }
+        case ColliderShape::Box:
+            q = btVector3(std::clamp(local.x(), -prim.half.x(), prim.half.x()),
+                          std::clamp(local.y(), -prim.half.y(), prim.half.y()),
+                          std::clamp(local.z(), -prim.half.z(), prim.half.z()));
+            break;
+        case ColliderShape::Sphere: {
+            btScalar d = local.length();
+            q = d <= prim.half.x() ? local : local * (prim.half.x() / d);
+            break;
+        }
+        case ColliderShape::Capsule: {
+            int axis = int(prim.half.z());
+            btVector3 onSegment(0, 0, 0);
+            onSegment[axis] = std::clamp(local[axis], -prim.half.y(), prim.half.y());
+            btVector3 off = local - onSegment;
+            btScalar d = off.length();
+            q = d <= prim.half.x() ? local : onSegment + off * (prim.half.x() / d);
+            break;
+        }
     }
     return prim.frame(q);
 }
@@ -340,7 +366,9 @@ bool RayRoundedBox(const btVector3& o, const btVector3& d, const btVector3& h, b
 }
 
 // Distance from a point to a primitive's solid (0 inside).
-btScalar DistanceTo(const Primitive& prim, const btVector3& p) { return (ClosestPoint(prim, p) - p).length(); }
+btScalar DistanceTo(const Primitive& prim, const btVector3& p) {
+    return (ClosestPoint(prim, p) - p).length();
+}
 
 // Sweep of a sphere (radius r) from o along unit d over [0, maxT] against a primitive.
 bool SweepSphere(const Primitive& prim, const btVector3& o, const btVector3& d, btScalar r, btScalar maxT,
@@ -357,16 +385,20 @@ bool SweepSphere(const Primitive& prim, const btVector3& o, const btVector3& d, 
     btVector3 ld = prim.frame.getBasis().transpose() * d;
     bool hit = false;
     switch (prim.kind) {
-    case ColliderShape::Box: hit = RayRoundedBox(lo, ld, prim.half, r, t); break;
-    case ColliderShape::Sphere: hit = RaySphere(lo, ld, btVector3(0, 0, 0), prim.half.x() + r, t); break;
-    case ColliderShape::Capsule: {
-        int axis = int(prim.half.z());
-        btVector3 a(0, 0, 0), b(0, 0, 0);
-        a[axis] = -prim.half.y();
-        b[axis] = prim.half.y();
-        hit = RayCapsule(lo, ld, a, b, prim.half.x() + r, t);
-        break;
-    }
+        case ColliderShape::Box:
+            hit = RayRoundedBox(lo, ld, prim.half, r, t);
+            break;
+        case ColliderShape::Sphere:
+            hit = RaySphere(lo, ld, btVector3(0, 0, 0), prim.half.x() + r, t);
+            break;
+        case ColliderShape::Capsule: {
+            int axis = int(prim.half.z());
+            btVector3 a(0, 0, 0), b(0, 0, 0);
+            a[axis] = -prim.half.y();
+            b[axis] = prim.half.y();
+            hit = RayCapsule(lo, ld, a, b, prim.half.x() + r, t);
+            break;
+        }
     }
     if (!hit || t > maxT + slack) return false;
     t = std::min(t, maxT);
@@ -386,10 +418,12 @@ bool BoxesOverlap(const btTransform& fa, const btVector3& ha, const btTransform&
     btVector3 dw = fb.getOrigin() - fa.getOrigin();
     btScalar t[3] = {dw.dot(ra.getColumn(0)), dw.dot(ra.getColumn(1)), dw.dot(ra.getColumn(2))};
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(t[i]) >= ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]) return false;
+        if (std::fabs(t[i]) >= ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2])
+            return false;
     for (int j = 0; j < 3; ++j) {
         btScalar proj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (std::fabs(proj) >= ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]) return false;
+        if (std::fabs(proj) >= ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j])
+            return false;
     }
     for (int i = 0; i < 3; ++i) {
         int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -407,7 +441,8 @@ bool BoxesOverlap(const btTransform& fa, const btVector3& ha, const btTransform&
 btScalar SegmentBoxDistance2(const btVector3& a, const btVector3& b, const btVector3& h) {
     auto at = [&](btScalar t) {
         btVector3 p = a + (b - a) * t;
-        btVector3 q(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()), std::clamp(p.z(), -h.z(), h.z()));
+        btVector3 q(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
+                    std::clamp(p.z(), -h.z(), h.z()));
         return (p - q).length2();
     };
     // The distance to a convex set is convex along the segment: a golden-section search finds its least.
@@ -442,20 +477,21 @@ struct OverlapProbe {
         if (!PrimitiveOf(target, targetFrame, prim)) return false;
         if (sphere) return (ClosestPoint(prim, centre) - centre).length2() < radius * radius;
         switch (prim.kind) {
-        case ColliderShape::Box: return BoxesOverlap(frame, half, prim.frame, prim.half);
-        case ColliderShape::Sphere: {
-            Primitive self{ColliderShape::Box, frame, half};
-            btVector3 c = prim.frame.getOrigin();
-            return (ClosestPoint(self, c) - c).length2() < prim.half.x() * prim.half.x();
-        }
-        case ColliderShape::Capsule: {
-            int axis = int(prim.half.z());
-            btVector3 a(0, 0, 0), b(0, 0, 0);
-            a[axis] = -prim.half.y();
-            b[axis] = prim.half.y();
-            btTransform toBox = frame.inverse() * prim.frame;
-            return SegmentBoxDistance2(toBox(a), toBox(b), half) < prim.half.x() * prim.half.x();
-        }
+            case ColliderShape::Box:
+                return BoxesOverlap(frame, half, prim.frame, prim.half);
+            case ColliderShape::Sphere: {
+                Primitive self{ColliderShape::Box, frame, half};
+                btVector3 c = prim.frame.getOrigin();
+                return (ClosestPoint(self, c) - c).length2() < prim.half.x() * prim.half.x();
+            }
+            case ColliderShape::Capsule: {
+                int axis = int(prim.half.z());
+                btVector3 a(0, 0, 0), b(0, 0, 0);
+                a[axis] = -prim.half.y();
+                b[axis] = prim.half.y();
+                btTransform toBox = frame.inverse() * prim.frame;
+                return SegmentBoxDistance2(toBox(a), toBox(b), half) < prim.half.x() * prim.half.x();
+            }
         }
         return false;
     }
@@ -539,7 +575,8 @@ struct PhysicsWorld::Impl {
         object->setWorldTransform(ColliderFrame(*c.collider));
         object->setUserPointer(c.collider);
         object->setUserIndex(kStaticKind);
-        world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
         c.staticObject = std::move(object);
     }
 
@@ -739,8 +776,10 @@ struct PhysicsWorld::Impl {
         }
         for (BodyNative* b : bodies) {
             if (b->shapeDirty || !b->rigid) RebuildBody(*b);
-            if (b->body->isKinematic) FollowNode(*b, forQuery);
-            else TeleportIfMoved(*b);
+            if (b->body->isKinematic)
+                FollowNode(*b, forQuery);
+            else
+                TeleportIfMoved(*b);
         }
     }
 
@@ -760,7 +799,8 @@ struct PhysicsWorld::Impl {
             if (b->body->isKinematic || !b->inWorld || !b->rigid->isActive()) continue;
             btTransform nodePose = b->rigid->getWorldTransform() * b->com.inverse();
             Node& node = b->body->GetNode();
-            node.SetPositionAndRotation(ToVec(nodePose.getOrigin()), glm::normalize(ToQuat(nodePose.getRotation())));
+            node.SetPositionAndRotation(ToVec(nodePose.getOrigin()),
+                                        glm::normalize(ToQuat(nodePose.getRotation())));
             b->written = true;
             b->writtenPosition = node.Position();
             b->writtenRotation = node.Rotation();
@@ -796,11 +836,12 @@ struct PhysicsWorld::Impl {
 
     int Overlap(const OverlapProbe& probe, std::span<Collider*> results, LayerMask mask) const {
         int count = 0;
-        ForEachShapeIn(probe.aabbMin, probe.aabbMax, [&](const btCollisionShape* shape, const btTransform& frame) {
-            Collider* c = ShapeCollider(shape);
-            if (c && InMask(*c, mask) && probe.Touches(shape, frame)) results[count++] = c;
-            return count < int(results.size());
-        });
+        ForEachShapeIn(probe.aabbMin, probe.aabbMax,
+                       [&](const btCollisionShape* shape, const btTransform& frame) {
+                           Collider* c = ShapeCollider(shape);
+                           if (c && InMask(*c, mask) && probe.Touches(shape, frame)) results[count++] = c;
+                           return count < int(results.size());
+                       });
         return count;
     }
 
@@ -809,11 +850,13 @@ struct PhysicsWorld::Impl {
         Cloth& cloth = *c.cloth;
         Node& node = cloth.GetNode();
         int rx = std::max(cloth.resolutionX, 2), ry = std::max(cloth.resolutionY, 2);
-        float w = std::max(std::fabs(cloth.size.x), kMinDimension), h = std::max(std::fabs(cloth.size.y), kMinDimension);
+        float w = std::max(std::fabs(cloth.size.x), kMinDimension),
+              h = std::max(std::fabs(cloth.size.y), kMinDimension);
         c.rest.clear();
         for (int iy = 0; iy < ry; ++iy)
             for (int ix = 0; ix < rx; ++ix)
-                c.rest.push_back(vec3(-w * 0.5f + w * float(ix) / float(rx - 1), -h * float(iy) / float(ry - 1), 0));
+                c.rest.push_back(
+                    vec3(-w * 0.5f + w * float(ix) / float(rx - 1), -h * float(iy) / float(ry - 1), 0));
         auto corner = [&](float x, float y) { return ToBt(node.TransformPoint(vec3(x, y, 0))); };
         c.soft = btSoftBodyHelpers::CreatePatch(softInfo, corner(-w * 0.5f, 0), corner(w * 0.5f, 0),
                                                 corner(-w * 0.5f, -h), corner(w * 0.5f, -h), rx, ry, 0, true);
@@ -880,9 +923,13 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     return scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
 }
 
-PhysicsWorld* PhysicsWorld::Find(const Scene& scene) { return scene.GetSystem<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
+    return scene.GetSystem<PhysicsWorld>();
+}
 
-vec3 PhysicsWorld::Gravity() const { return ToVec(impl->gravity); }
+vec3 PhysicsWorld::Gravity() const {
+    return ToVec(impl->gravity);
+}
 
 void PhysicsWorld::SetGravity(vec3 value) {
     impl->gravity = ToBt(value);
@@ -905,10 +952,16 @@ void PhysicsWorld::FixedStep(float seconds) {
     ++impl->steps;
 }
 
-void PhysicsWorld::SyncTransforms() { impl->Sync(true); }
+void PhysicsWorld::SyncTransforms() {
+    impl->Sync(true);
+}
 
-int PhysicsWorld::ObjectCount() const { return impl->world.getNumCollisionObjects(); }
-long long PhysicsWorld::StepCount() const { return impl->steps; }
+int PhysicsWorld::ObjectCount() const {
+    return impl->world.getNumCollisionObjects();
+}
+long long PhysicsWorld::StepCount() const {
+    return impl->steps;
+}
 
 // --- queries -----------------------------------------------------------------------------------------------
 
@@ -981,8 +1034,10 @@ bool PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, Raycast
     btVector3 centre = o + d * best;
     btVector3 point = ClosestPoint(bestPrim, centre);
     btVector3 normal = centre - point;
-    if (normal.length2() > 1e-12f) normal.normalize();
-    else normal = -d;
+    if (normal.length2() > 1e-12f)
+        normal.normalize();
+    else
+        normal = -d;
     hit.point = ToVec(point);
     hit.normal = ToVec(normal);
     hit.distance = best;
@@ -1160,8 +1215,8 @@ bool PhysicsWorld::ClosestPointOnBody(Rigidbody& body, vec3 point, vec3& closest
     btScalar best = 0;
     for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
         Primitive prim;
-        if (!PrimitiveOf(b.compound->getChildShape(i), b.rigid->getWorldTransform() * b.compound->getChildTransform(i),
-                         prim))
+        if (!PrimitiveOf(b.compound->getChildShape(i),
+                         b.rigid->getWorldTransform() * b.compound->getChildTransform(i), prim))
             continue;
         btVector3 q = ClosestPoint(prim, p);
         btScalar d = (q - p).length2();
@@ -1193,14 +1248,16 @@ void PhysicsWorld::ColliderBounds(const Collider& collider, vec3& min, vec3& max
         const BodyNative& b = *c->owner->native;
         auto it = std::find(b.colliders.begin(), b.colliders.end(), &collider);
         if (it != b.colliders.end())
-            frame = b.rigid->getWorldTransform() * b.compound->getChildTransform(int(it - b.colliders.begin()));
+            frame =
+                b.rigid->getWorldTransform() * b.compound->getChildTransform(int(it - b.colliders.begin()));
     }
     c->shape->getAabb(frame, lo, hi);
     min = ToVec(lo);
     max = ToVec(hi);
 }
 
-// --- cloth data ----------------------------------------------------------------------------------------------
+// --- cloth data
+// ----------------------------------------------------------------------------------------------
 
 int PhysicsWorld::ClothVertexCount(const Cloth& cloth) const {
     return cloth.native && cloth.native->soft ? cloth.native->soft->m_nodes.size() : 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 namespace {
@@ -42,7 +42,9 @@ void Rigidbody::SetAngularDrag(float value) {
     if (world) world->BodySettingsChanged(*this);
 }
 
-vec3 Rigidbody::Velocity() const { return world ? world->BodyVelocity(*this) : vec3(0); }
+vec3 Rigidbody::Velocity() const {
+    return world ? world->BodyVelocity(*this) : vec3(0);
+}
 
 void Rigidbody::SetVelocity(vec3 value) {
     if (world) world->SetBodyVelocity(*this, value);
@@ -84,13 +86,17 @@ void Rigidbody::AddExplosionForce(float force, vec3 position, float radius, floa
     AddForceAtPosition(direction * (force * falloff), nearest, mode);
 }
 
-bool Rigidbody::IsSleeping() const { return world && world->BodySleeping(*this); }
+bool Rigidbody::IsSleeping() const {
+    return world && world->BodySleeping(*this);
+}
 
 void Rigidbody::WakeUp() {
     if (world) world->WakeBody(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(GetScene()).AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(GetScene()).AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (world) world->RemoveBody(*this);

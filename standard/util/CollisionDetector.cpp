@@ -40,15 +40,16 @@ void CollisionDetector::Update() {
 }
 
 bool CollisionDetector::DetectCollision() {
-    return shape == CollisionDetectorShape::Sphere ? DetectCollisionBySphere() > 0 : DetectCollisionByBox() > 0;
+    return shape == CollisionDetectorShape::Sphere ? DetectCollisionBySphere() > 0
+                                                   : DetectCollisionByBox() > 0;
 }
 
 int CollisionDetector::DetectCollisionByBox() {
     if (!trans) return 0;
     // Mirrored nodes (negative scale) keep their volume.
     vec3 half = size * glm::abs(trans->LossyScale()) * 0.5f;
-    return platform::Physics::OverlapBox(GetScene(), trans->TransformPoint(centerOffset), half, collisionResults,
-                                         trans->Rotation(), layerMask);
+    return platform::Physics::OverlapBox(GetScene(), trans->TransformPoint(centerOffset), half,
+                                         collisionResults, trans->Rotation(), layerMask);
 }
 
 int CollisionDetector::DetectCollisionBySphere() {

@@ -37,7 +37,8 @@ void GoalFlag::OnCreate() {
     blockInitPositions.clear();
     for (Rigidbody* block : blocks) blockInitPositions.push_back(block->GetNode().LocalPosition());
     pillarInitPositions.clear();
-    for (Rigidbody* pillar : pillars) pillarInitPositions.push_back(pillar ? pillar->GetNode().LocalPosition() : vec3(0));
+    for (Rigidbody* pillar : pillars)
+        pillarInitPositions.push_back(pillar ? pillar->GetNode().LocalPosition() : vec3(0));
     platform::Log("GoalFlag");
 }
 

@@ -49,15 +49,19 @@ TEST_F(QueryTest, BoxQueriesAreExactAgainstTurnedBoxesAndCapsules) {
     };
     const float corner = 0.5f + 0.25f * std::sqrt(2.0f);  // a 45° turned box's corner reaches this far
     const Case cases[] = {
-        {{corner - 0.01f, 0, 0}, vec3(0.25f), 45, 1}, {{corner + 0.01f, 0, 0}, vec3(0.25f), 45, 0},
-        {{0.69f, 0, 5}, vec3(0.2f), 0, 1},            {{0.71f, 0, 5}, vec3(0.2f), 0, 0},
-        {{0, 1.19f, 5}, vec3(0.2f), 0, 1},            {{0, 1.21f, 5}, vec3(0.2f), 0, 0},
+        {{corner - 0.01f, 0, 0}, vec3(0.25f), 45, 1},
+        {{corner + 0.01f, 0, 0}, vec3(0.25f), 45, 0},
+        {{0.69f, 0, 5}, vec3(0.2f), 0, 1},
+        {{0.71f, 0, 5}, vec3(0.2f), 0, 0},
+        {{0, 1.19f, 5}, vec3(0.2f), 0, 1},
+        {{0, 1.21f, 5}, vec3(0.2f), 0, 0},
         {{0.75f, 0.9f, 5}, vec3(0.2f), 45, 0},  // beside the cap's shoulder (0.1 off): only the bounds meet
         {{0.6f, 0.8f, 5}, vec3(0.2f), 45, 1},
     };
     std::array<Collider*, 2> buffer{};
     for (const Case& c : cases)
-        EXPECT_EQ(Physics::OverlapBox(scene, c.centre, c.half, buffer, Euler(0, 0, c.turnDegrees)), c.expected)
+        EXPECT_EQ(Physics::OverlapBox(scene, c.centre, c.half, buffer, Euler(0, 0, c.turnDegrees)),
+                  c.expected)
             << c.centre.x << "," << c.centre.y << "," << c.centre.z;
 }
 
@@ -101,8 +105,8 @@ TEST_F(QueryTest, FloorSphereCastLiftsPointsInReachToJustAboveTheFloor) {
         float height;  // of the tested point above the floor's top
         bool caught;
     };
-    const Case cases[] = {{-0.95f, true}, {-0.5f, true}, {-0.1f, true}, {0.0f, true}, {0.15f, true},
-                          {0.3f, false},  {-1.0f, false}};
+    const Case cases[] = {{-0.95f, true}, {-0.5f, true}, {-0.1f, true}, {0.0f, true},
+                          {0.15f, true},  {0.3f, false}, {-1.0f, false}};
     for (const Case& c : cases) {
         vec3 point{1.5f, c.height, 0.5f};
         RaycastHit hit;
@@ -114,7 +118,8 @@ TEST_F(QueryTest, FloorSphereCastLiftsPointsInReachToJustAboveTheFloor) {
         ExpectNear(hit.normal, {0, 1, 0}, 1e-5f);
     }
     RaycastHit hit;
-    EXPECT_FALSE(Physics::SphereCast(scene, {0, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f, 1u << 2)) << "other layers";
+    EXPECT_FALSE(Physics::SphereCast(scene, {0, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f, 1u << 2))
+        << "other layers";
     EXPECT_EQ(hit.collider, nullptr);
 }
 
@@ -128,7 +133,8 @@ TEST_F(QueryTest, SphereCastMeetsSpheresCapsulesAndRoundedBoxEdges) {
     ExpectNear(hit.normal, {-1, 0, 0}, 1e-5f);
     EXPECT_FALSE(Physics::SphereCast(scene, {0, 0, 0}, 0.5f, {1, 0, 0}, hit, 3.4f)) << "out of reach";
     EXPECT_FALSE(Physics::SphereCast(scene, {5, 0, 0}, 0.5f, {1, 0, 0}, hit, 10)) << "starting inside";
-    EXPECT_TRUE(Physics::SphereCast(scene, {0, 0, 0}, 0.5f, {1, 0, 0}, hit, std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(
+        Physics::SphereCast(scene, {0, 0, 0}, 0.5f, {1, 0, 0}, hit, std::numeric_limits<float>::infinity()));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
 
     Node& pole = scene.CreateNode("Pole");

@@ -174,8 +174,10 @@ TEST_F(RigidbodyTest, TwoIdenticalRunsEndInTheSamePoses) {
             Node& n = scene.CreateNode("Crate");
             n.SetPosition({0.3f * float(i % 3) - 0.3f, 0.6f + 1.1f * float(i), 0.1f * float(i % 2)});
             n.SetLocalEulerAngles({float(i) * 7, float(i) * 13, float(i) * 3});
-            if (i % 2) n.AddComponent<SphereCollider>().radius = 0.4f;
-            else n.AddComponent<BoxCollider>().size = {0.8f, 0.6f, 0.7f};
+            if (i % 2)
+                n.AddComponent<SphereCollider>().radius = 0.4f;
+            else
+                n.AddComponent<BoxCollider>().size = {0.8f, 0.6f, 0.7f};
             n.AddComponent<Rigidbody>();
             nodes.push_back(&n);
         }
@@ -268,8 +270,9 @@ TEST_F(RigidbodyTest, PhysicsComponentsAreRegisteredWithTheirFields) {
         {"BoxCollider", {"center", "size"}},
         {"SphereCollider", {"center", "radius"}},
         {"CapsuleCollider", {"center", "radius", "height", "direction"}},
-        {"Cloth", {"size", "resolutionX", "resolutionY", "mass", "stretchStiffness", "bendStiffness", "damping",
-                   "useGravity"}},
+        {"Cloth",
+         {"size", "resolutionX", "resolutionY", "mass", "stretchStiffness", "bendStiffness", "damping",
+          "useGravity"}},
     };
     for (const Case& c : cases) {
         const ComponentType* type = ComponentRegistry::Find(c.type);
@@ -288,7 +291,8 @@ TEST_F(RigidbodyTest, PhysicsComponentsAreRegisteredWithTheirFields) {
     // Copying values between live colliders reshapes the copy.
     Node& a = Sphere("A", {0, 0, 0}, 2);
     Node& b = Sphere("B", {10, 0, 0}, 0.1f);
-    ASSERT_TRUE(ComponentRegistry::CopyValues(*a.GetComponent<SphereCollider>(), *b.GetComponent<SphereCollider>()));
+    ASSERT_TRUE(
+        ComponentRegistry::CopyValues(*a.GetComponent<SphereCollider>(), *b.GetComponent<SphereCollider>()));
     b.GetComponent<SphereCollider>()->OnValidate();
     Collider* found[2] = {};
     EXPECT_EQ(Physics::OverlapSphere(scene, {11.9f, 0, 0}, 0.05f, found), 1);
