@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/assets/ContentLoader.h"
 #include "platform/core/Log.h"
 #include "standard/util/Billboard.h"
 #include "standard/util/CollisionDetector.h"
@@ -202,6 +203,54 @@ TEST_F(BillboardTest, WithoutAMainCameraNothingMoves) {
     Step(1);
     EXPECT_EQ(Billboard::MainCamera(), nullptr);
     EXPECT_LT(Angle(sign.Rotation(), Euler(0, 10, 0)), 1e-3f);
+}
+
+class ContentPhysicsTest : public PhysicsFixture {};
+
+TEST_F(ContentPhysicsTest, StagePiecesLoadFromContentAndWork) {
+    const char* text = R"({
+        "name": "Stage",
+        "children": [
+            { "name": "Floor", "position": [0, -0.5, 0],
+              "components": [ { "type": "BoxCollider", "size": [20, 1, 4] } ] },
+            { "name": "Ball", "position": [0, 3, 0],
+              "components": [ { "type": "SphereCollider", "radius": 0.5 },
+                              { "type": "Rigidbody", "mass": 2, "drag": 0.1 } ] },
+            { "name": "Detector", "position": [0, 0.1, 0],
+              "components": [ { "type": "CollisionDetector", "shape": "Sphere", "radius": 0.3,
+                                "layerMask": 1, "resultLength": 3 } ] },
+            { "name": "Flag",
+              "components": [ { "type": "GoalFlag", "blockParent": "@Flag/Blocks",
+                                "pillars": ["@Flag/Pillar:Rigidbody"] } ],
+              "children": [
+                  { "name": "Blocks", "children": [
+                      { "name": "Block", "position": [5, 1, 0],
+                        "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody", "isKinematic": true } ] } ] },
+                  { "name": "Pillar", "position": [5, 0.5, 0],
+                    "components": [ { "type": "CapsuleCollider", "radius": 0.2, "height": 1 },
+                                    { "type": "Rigidbody", "isKinematic": true } ] } ] }
+        ]
+    })";
+    LogCapture log;
+    Result<Node*> loaded = ContentLoader::LoadTree("test/Stage.json", text, scene);
+    ASSERT_TRUE(loaded.Ok()) << loaded.ErrorMessage();
+    Node& root = *loaded.Value();
+    EXPECT_TRUE(log.Contains("GoalFlag"));
+    auto* flag = root.Find("Flag")->GetComponent<GoalFlag>();
+    ASSERT_EQ(flag->blocks.size(), 1u);
+    ASSERT_EQ(flag->pillars.size(), 1u);
+    EXPECT_EQ(&flag->pillars[0]->GetNode(), root.Find("Flag/Pillar"));
+
+    auto* detector = root.Find("Detector")->GetComponent<CollisionDetector>();
+    int floorReports = 0;
+    detector->OnDetectCollision += [&](Node* n) { floorReports += n == root.Find("Floor"); };
+    StepPhysics(1);
+    EXPECT_EQ(floorReports, 1) << "the sphere detector reaches 0.2 into the floor";
+
+    Node& ball = *root.Find("Ball");
+    StepPhysics(150);
+    EXPECT_NEAR(ball.Position().y, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(ball.GetComponent<Rigidbody>()->Mass(), 2.0f);
 }
 
 }  // namespace
