@@ -141,7 +141,9 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 void RectTransform::OnCreate() {
-    ApplySubtree();
+    // A copy placed elsewhere than its original reads its anchored position from where it is now.
+    Sync();
+    Apply();
 }
 
 void RectTransform::OnValidate() {

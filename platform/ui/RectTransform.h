@@ -16,11 +16,20 @@ class RectTransform : public Component {
 public:
     template <class V>
     void Fields(V& v) {
+        // A live element may have been moved directly since it last looked: read that back first (not
+        // in copies still being made, whose nodes are not in place yet).
+        if (synced && IsCreated()) Sync();
         v("anchorMin", anchorMin);
         v("anchorMax", anchorMax);
         v("anchoredPosition", anchoredPosition);
         v("sizeDelta", sizeDelta);
         v("pivot", pivot);
+        // Where the node was when the anchored position was last read or written. Copies carry it so a
+        // copy placed elsewhere (another parent, kept world placement) takes its anchored position from
+        // where it now is; fresh elements from files have none and take the anchored position as given.
+        v("placed", synced);
+        v("placedLocal", lastLocal);
+        v("placedParent", lastParent);
     }
 
     /// Lower-left anchor, fractions of the parent's rectangle.
@@ -80,7 +89,7 @@ private:
     // The node placement this element last wrote or read; a difference means someone moved the node.
     mutable bool synced = false;
     mutable vec3 lastLocal{0};
-    mutable const Node* lastParent = nullptr;
+    mutable Node* lastParent = nullptr;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/Instantiate.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -108,6 +109,34 @@ TEST_F(RectTransformTest, MovingTheNodeIsReadBackAsAnAnchoredPosition) {
     rt.GetNode().SetParent(&other, true);
     EXPECT_NEAR(rt.AnchoredPosition().x, 120 - 300, 1e-3f);  // from the lower-left anchor at (300, 700)
     EXPECT_NEAR(rt.AnchoredPosition().y, 340 - 700, 1e-3f);
+}
+
+TEST_F(RectTransformTest, CopiesKeepTheirPlacement) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& left = MakeRect(canvas.GetNode(), "Left", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    RectTransform& right = MakeRect(canvas.GetNode(), "Right", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    RectTransform& item =
+        MakeRect(left.GetNode(), "Item", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {5, 5}, {10, 10});
+    item.GetNode().SetPosition({70, 80, 0});  // moved directly, not read back yet
+
+    // A copy next to the original sits where the original is now.
+    Node* beside = Instantiate(item.GetNode(), &left.GetNode(), false);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(beside->GetComponent<RectTransform>()->GetWorldCorners()[0], item.GetWorldCorners()[0]);
+    EXPECT_EQ(beside->GetComponent<RectTransform>()->AnchoredPosition(), vec2(20, 30));
+
+    // Under another parent with the world placement kept: same place on screen, a new anchored position.
+    Node* moved = Instantiate(item.GetNode(), &right.GetNode(), true);
+    ASSERT_NE(moved, nullptr);
+    auto corners = moved->GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, 65, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 75, 1e-3f);
+    EXPECT_NEAR(moved->GetComponent<RectTransform>()->AnchoredPosition().x, 70 - 350, 1e-3f);
+
+    // A copy of a whole panel keeps its children's layout.
+    Node* panel = Instantiate(left.GetNode(), &canvas.GetNode(), true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Find("Item")->GetComponent<RectTransform>()->AnchoredPosition(), vec2(20, 30));
 }
 
 TEST_F(RectTransformTest, ScalerFitsTheCanvasToTheScreenAtSeveralSizes) {

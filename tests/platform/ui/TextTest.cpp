@@ -106,6 +106,14 @@ TEST_F(TextTest, WrapsAtWordsTruncatesLinesAndSplitsOverlongWords) {
     // Explicit line breaks always break.
     text.SetText("A\nB\n\nC");
     EXPECT_EQ(LineCount(text.GetMesh()), 3);
+
+    // Line spacing multiplies the distance between baselines.
+    text.SetText("H\nH");
+    float single = text.GetMesh().Vertices()[0].position.y - text.GetMesh().Vertices()[4].position.y;
+    EXPECT_NEAR(single, text.GetFont()->LineHeight(20), 1.01f);
+    text.SetLineSpacing(2);
+    float twice = text.GetMesh().Vertices()[0].position.y - text.GetMesh().Vertices()[4].position.y;
+    EXPECT_NEAR(twice, 2 * single, 1.01f);
 }
 
 TEST_F(TextTest, BestFitTakesTheLargestSizeThatFits) {

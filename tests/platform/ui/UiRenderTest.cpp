@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/window/GlWindow.h"
@@ -158,6 +159,23 @@ TEST_F(UiRenderTest, WorldSpaceCanvasIsDrawnThroughTheMainCamera) {
     vec3 outside = camera.WorldToScreenPoint({-1, -1, 0});
     EXPECT_PIXEL(px, int(inside.x), int(inside.y), Color32(255, 255, 0, 255));
     EXPECT_PIXEL(px, int(outside.x), int(outside.y), Color32(0, 0, 0, 255));
+}
+
+TEST_F(UiRenderTest, RawImageShowsACamerasRenderTexture) {
+    Screen::width = 100;
+    Screen::height = 100;
+    RenderTexture preview(16, 16);
+    Node& cameraNode = scene.CreateNode("Preview Camera");
+    Camera& camera = cameraNode.AddComponent<Camera>();
+    camera.targetTexture = &preview;
+    camera.backgroundColor = Color(1, 0, 1, 1);
+    Canvas& canvas = MakeCanvas();
+    RawImage& raw = Make<RawImage>(canvas.GetNode(), "Preview", {30, 30}, {40, 40}, Color::White());
+    raw.SetTexture(&preview);
+    auto px = Render();
+    EXPECT_PIXEL(px, 30, 30, Color32(255, 0, 255, 255));
+    EXPECT_PIXEL(px, 80, 80, Color32(0, 0, 0, 255));
+    raw.SetTexture(nullptr);  // before the texture goes
 }
 
 }  // namespace
