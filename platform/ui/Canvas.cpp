@@ -115,12 +115,15 @@ bool Canvas::WorldToScreen(vec3 world, vec2& screen) const {
 void Canvas::CollectRootCanvases(Scene& scene, std::vector<Canvas*>& out) {
     std::size_t first = out.size();
     for (Node* root : scene.Roots()) CollectRoots(*root, out);
-    std::stable_sort(out.begin() + std::ptrdiff_t(first), out.end(), [](Canvas* a, Canvas* b) {
+    auto below = [](const Canvas* a, const Canvas* b) {
         bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
         bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) return !aOverlay;
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    // Stable insertion sort: a handful of canvases, and no scratch buffer to allocate every frame.
+    for (std::size_t i = first + 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > first && below(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace platform
