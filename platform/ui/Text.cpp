@@ -26,6 +26,11 @@ Text::Text() {
     font = Font::Default();
 }
 
+Text::~Text() {
+    // Scenes disable components before destroying them; this covers texts that never ran in one.
+    if (subscribedFont) subscribedFont->textureRebuilt.Remove(fontToken);
+}
+
 void Text::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);

@@ -23,6 +23,7 @@ ENUM_NAMES(VerticalWrapMode, "Truncate", "Overflow")
 class Text : public Graphic {
 public:
     Text();
+    ~Text() override;
 
     template <class V>
     void Fields(V& v) {

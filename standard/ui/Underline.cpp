@@ -30,7 +30,9 @@ void Underline::OnCreate() {
 }
 
 void Underline::OnDestroy() {
-    if (text && materialToken) text->UnregisterDirtyMaterialCallback(materialToken);
+    // A text removed before this effect is gone already (and its notification with it).
+    if (text && materialToken && GetComponent<platform::Text>() == text)
+        text->UnregisterDirtyMaterialCallback(materialToken);
     materialToken = 0;
 }
 
