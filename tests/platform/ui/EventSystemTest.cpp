@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
-#include "platform/render/RenderTexture.h"  // Camera.h holds a unique_ptr of it
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentLoader.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -148,6 +152,27 @@ TEST_F(BaseUITest, LookupsOfMissingClassesAreLoggedAndEmpty) {
     EXPECT_EQ(log.Count("Canvas: no screen of class PlayScreen in the registry"), 2);
     EXPECT_TRUE(log.Contains("Canvas: no screen of class BaseScreen in the registry"));
     EXPECT_EQ(standard::BaseUI::ShortClassName(typeid(standard::BaseUI)), "BaseUI");
+}
+
+TEST_F(BaseUITest, ScreenTemplatesAreNamedInContentFiles) {
+    namespace fs = std::filesystem;
+    fs::path original = AssetDatabase::Root();
+    fs::path root = fs::temp_directory_path() / ("limber-ui-screens-" + std::to_string(::getpid()));
+    fs::create_directories(root / "screens");
+    std::ofstream(root / "screens/Title.json")
+        << R"({ "name": "Title", "components": [ { "type": "RectTransform" }, { "type": "TitleScreen" } ] })";
+    std::ofstream(root / "ui.json") << R"([ { "name": "UI", "components": [ { "type": "Canvas" },
+        { "type": "TestUI", "screenPrefabs": ["screens/Title"] } ] } ])";
+    AssetDatabase::SetRoot(root);
+    auto loaded = ContentLoader::LoadScene(scene, "ui");
+    AssetDatabase::SetRoot(original);
+    fs::remove_all(root);
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    auto* ui = scene.Find("UI")->GetComponent<TestUI>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->GetScreen<TitleScreen>(), nullptr);
+    EXPECT_EQ(ui->GetScreen<TitleScreen>()->GetNode().Name(), "Title");
+    EXPECT_EQ(ui->GetScreen<TitleScreen>()->GetNode().Parent(), &ui->GetNode());
 }
 
 TEST_F(BaseUITest, InsetsChainAndFullScreenStretches) {
