@@ -17,7 +17,8 @@ bool ParseInt(std::string_view text, long long& out) {
 
 std::string CommandLine::Usage() {
     return "usage: limber [options]\n"
-           "  --scene FILE       scene file to run (default: content/scenes/main.json, else the sandbox)\n"
+           "  --scene FILE       scene file to run, as given or under content/ (default: scenes/main.json,\n"
+           "                     else scenes/sandbox.json)\n"
            "  --headless         run without a window or GL (needs --frames)\n"
            "  --frames N         run N frames, then exit\n"
            "  --screenshot FILE  after the last frame, write the picture to FILE as a PNG\n"

@@ -40,6 +40,16 @@ std::filesystem::path DefaultScene() {
     return std::filesystem::is_regular_file(main, ec) ? main : content / "scenes" / "sandbox.json";
 }
 
+// A scene named on the command line: a file as given, else one under the content folder
+// ("scenes/ui-demo.json"), so the same name works from any folder.
+std::filesystem::path ResolveScene(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path given(name);
+    if (std::filesystem::is_regular_file(given, ec) || given.is_absolute()) return given;
+    std::filesystem::path inContent = platform::AssetDatabase::Root() / given;
+    return std::filesystem::is_regular_file(inContent, ec) ? inContent : given;
+}
+
 platform::Result<std::string> ReadSceneFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -87,7 +97,7 @@ int main(int argc, char** argv) {
         platform::SettingsStore::SetDataDir(cl.dataDir);
     }
 
-    std::filesystem::path scenePath = cl.scene.empty() ? DefaultScene() : std::filesystem::path(cl.scene);
+    std::filesystem::path scenePath = cl.scene.empty() ? DefaultScene() : ResolveScene(cl.scene);
     auto text = ReadSceneFile(scenePath);
     if (!text) return Fail(kBadUsage, "cannot read scene " + text.ErrorMessage());
 

@@ -54,6 +54,12 @@ TEST(LimberRunTest, BadArgumentsAndUnreadableScenesExitWithTwoAndSayWhy) {
     EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos);
 }
 
+TEST(LimberRunTest, SceneNamesAreAlsoLookedUpUnderContent) {
+    // The test runs in the build folder, where no scenes/ folder exists.
+    RunResult run = Limber("--headless --frames 2 --scene scenes/sandbox.json");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(LimberRunTest, HeadlessRunOfTheSandboxWritesAScreenshot) {
     std::string reason;
     if (!limber::testing::EnsureTestDisplay(reason)) GTEST_SKIP() << reason;
