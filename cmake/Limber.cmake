@@ -30,12 +30,13 @@ function(limber_test target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
-# limber_bench(<target> SOURCES ... [DEPS ...]): a benchmark executable run by ./bench.
+# limber_bench(<target> SOURCES ... [DEPS ...]): a benchmark executable run by bench/run; it counts heap
+# allocations (bench/support/AllocationCounter.h).
 function(limber_bench target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} bench_support benchmark::benchmark)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/benchmarks")
 endfunction()
 

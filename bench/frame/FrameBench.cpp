@@ -2,29 +2,11 @@
 // Prints the cost per frame, the cost per routine resume, and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Time.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,7 +33,8 @@ struct Fixture {
     Scene& scene = engine.CreateScene("Bench");
     std::vector<Ticker*> tickers;
     Fixture() {
-        for (int i = 0; i < kBehaviours; ++i) tickers.push_back(&scene.CreateNode("Ticker").AddComponent<Ticker>());
+        for (int i = 0; i < kBehaviours; ++i)
+            tickers.push_back(&scene.CreateNode("Ticker").AddComponent<Ticker>());
         for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);  // past every Start, buffers grown
     }
 };
@@ -68,20 +51,20 @@ void BM_FrameUpdateOnly(benchmark::State& state) {
     for (int i = 0; i < kBehaviours; ++i) scene.CreateNode("Plain").AddComponent<Plain>();
     for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);
     for (auto _ : state) engine.Step(1.0f / 60.0f);
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithRoutines(benchmark::State& state) {
     Fixture f;
-    long long before = allocations.load();
+    long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         f.engine.Step(1.0f / 60.0f);
         ++frames;
     }
-    long long allocs = allocations.load() - before;
+    long long allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] = double(allocs) / double(frames);
     state.counters["resumes_per_frame"] = double(kBehaviours);
     state.counters["ns_per_resume"] = benchmark::Counter(
@@ -97,9 +80,10 @@ void BM_StartAndFinishRoutine(benchmark::State& state) {
     };
     Ticker& owner = *f.tickers.front();
     for (int i = 0; i < 100; ++i) owner.StartRoutine(Once::Run());
-    long long before = allocations.load();
+    long long before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(owner.StartRoutine(Once::Run()));
-    state.counters["allocs_per_start"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_start"] =
+        double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_StartAndFinishRoutine);
 

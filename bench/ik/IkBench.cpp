@@ -6,44 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/core/Math.h"
 #include "platform/ik/FabrikSolver.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -151,7 +125,7 @@ void RunSolves(benchmark::State& state, const char* name, Rig& rig, Solve solve,
         rig.target->SetPosition(t);
         solve();
     }
-    long long allocationsBefore = allocations;
+    long long allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         rig.target->SetPosition(rig.targets[next]);
         next = (next + 1) % rig.targets.size();
@@ -161,7 +135,8 @@ void RunSolves(benchmark::State& state, const char* name, Rig& rig, Solve solve,
         largestMiss = std::max(largestMiss, rig.Miss());
     }
     Result& r = results[name];
-    r.allocationsPerSolve = double(allocations - allocationsBefore) / double(std::max(solves, 1LL));
+    r.allocationsPerSolve =
+        double(bench::AllocationCount() - allocationsBefore) / double(std::max(solves, 1LL));
     r.iterations = countPasses ? double(passes) / double(std::max(solves, 1LL)) : 0;
     r.largestMiss = largestMiss;
     state.counters["passes"] = r.iterations;

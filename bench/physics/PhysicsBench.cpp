@@ -9,15 +9,14 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/physics/BoxCollider.h"
@@ -29,34 +28,9 @@
 #include "platform/scene/Scene.h"
 
 namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
 // Bullet allocates through its own hook, not operator new; count those too.
 void* CountingBulletAlloc(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    bench::CountAllocation();
     return std::malloc(size ? size : 1);
 }
 void BulletFree(void* p) {
@@ -346,13 +320,13 @@ void Measure(StepFn&& step, Figures& out) {
         // The first steps of a phase set up pairs and contacts; they are stepped but not counted.
         constexpr int warm = 25;
         for (int s = first; s < first + warm; ++s) step(s);
-        long long before = allocations.load();
+        long long before = bench::AllocationCount();
         auto start = Clock::now();
         for (int s = first + warm; s < first + count; ++s) step(s);
         auto end = Clock::now();
         int measured = count - warm;
         out.usPerStep[phase] = std::chrono::duration<double, std::micro>(end - start).count() / measured;
-        out.allocsPerStep[phase] = double(allocations.load() - before) / measured;
+        out.allocsPerStep[phase] = double(bench::AllocationCount() - before) / measured;
     }
 }
 
@@ -405,19 +379,19 @@ int main(int argc, char** argv) {
         std::array<Collider*, 5> buffer{};
         RaycastHit hit;
         constexpr int kQueries = 1000;
-        long long before = allocations.load();
+        long long before = bench::AllocationCount();
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kQueries; ++i)
             benchmark::DoNotOptimize(
                 Physics::OverlapBox(stage.scene, {-1.2f, 1.5f, 0}, {0.3f, 0.3f, 0.3f}, buffer));
         auto mid = std::chrono::steady_clock::now();
-        queryAllocs = allocations.load() - before;
-        before = allocations.load();
+        queryAllocs = bench::AllocationCount() - before;
+        before = bench::AllocationCount();
         for (int i = 0; i < kQueries; ++i)
             benchmark::DoNotOptimize(
                 Physics::SphereCast(stage.scene, {0.4f, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f));
         auto end = std::chrono::steady_clock::now();
-        castAllocs = allocations.load() - before;
+        castAllocs = bench::AllocationCount() - before;
         queryUs = std::chrono::duration<double, std::micro>(mid - start).count() / kQueries;
         castUs = std::chrono::duration<double, std::micro>(end - mid).count() / kQueries;
     }

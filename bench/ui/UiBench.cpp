@@ -3,12 +3,11 @@
 // cost per frame and heap allocations per steady frame, with and without a label changing every frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/render/Screen.h"
@@ -22,24 +21,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -109,12 +90,12 @@ struct Fixture {
 
 void BM_UiSteadyFrame(benchmark::State& state) {
     Fixture f;
-    long long before = allocations.load(), frames = 0;
+    long long before = bench::AllocationCount(), frames = 0;
     for (auto _ : state) {
         f.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(bench::AllocationCount() - before) / double(frames);
 }
 BENCHMARK(BM_UiSteadyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -122,13 +103,13 @@ void BM_UiFrameWithChangingLabel(benchmark::State& state) {
     // One label rewritten every frame (a counting number): a best-fit relayout and mesh rebuild.
     Fixture f;
     std::string texts[2] = {"Score 1234", "Score 1235"};
-    long long before = allocations.load(), frames = 0;
+    long long before = bench::AllocationCount(), frames = 0;
     for (auto _ : state) {
         f.labels.front()->SetText(texts[frames % 2]);
         f.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(bench::AllocationCount() - before) / double(frames);
 }
 BENCHMARK(BM_UiFrameWithChangingLabel)->Unit(benchmark::kMicrosecond);
 
@@ -137,12 +118,13 @@ void BM_RaycastAll(benchmark::State& state) {
     EventSystem& events = *f.scene.GetSystem<EventSystem>();
     std::vector<RaycastResult> hits;
     events.RaycastAll({540, 1700}, hits);
-    long long before = allocations.load();
+    long long before = bench::AllocationCount();
     for (auto _ : state) {
         events.RaycastAll({540, 1700}, hits);
         benchmark::DoNotOptimize(hits.size());
     }
-    state.counters["allocs_per_cast"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_cast"] =
+        double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
 
