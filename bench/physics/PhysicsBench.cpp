@@ -2,8 +2,11 @@
 // props) through the engine's physics layer, beside the same shapes stepped in a bare Bullet world in the
 // same run. 500 steps of posing (kinematic characters whose limbs move every step), then 500 of play
 // (dynamic characters falling on the floor and the props). Prints µs per step for both, their ratio
-// (goal <= 1.2) and heap allocations per step (global operator new and Bullet's allocation hook below;
-// goal 0). Also the cost and allocations of the two queries run every frame (detector, floor test).
+// (goal <= 1.2) and heap allocations per step (goal 0). Both worlds allocate through the engine's physics
+// pool (PhysicsAllocator, installed first thing), whose chunks come from the counted global operator new,
+// and both bodies get the same damping, so the two sides simulate the same thing. The first 25 steps of
+// each phase set up pairs and contacts: they are stepped but neither timed nor counted. Also the cost and
+// allocations of the two queries run every frame (detector, floor test).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -22,21 +25,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsAllocator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-
-namespace {
-// Bullet allocates through its own hook, not operator new; count those too.
-void* CountingBulletAlloc(std::size_t size) {
-    bench::CountAllocation();
-    return std::malloc(size ? size : 1);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-}  // namespace
 
 namespace {
 
@@ -45,6 +38,7 @@ using namespace platform;
 constexpr int kPoseSteps = 500;
 constexpr int kPlaySteps = 500;
 constexpr float kStep = 0.02f;
+constexpr int kWarmSteps = 25;
 
 enum class Kind { Box, Sphere, Capsule };
 struct Part {
@@ -187,6 +181,10 @@ float Volume(Kind kind, vec3 d) {
     return 0;
 }
 
+// The damping the layer gives a body of default settings (no linear drag, angular drag 0.05 per second,
+// velocity divided by 1 + drag * step), in Bullet's form (velocity scaled by (1 - d)^step).
+const btScalar kAngularDamping = btScalar(1.0 - std::pow(1.0 + 0.05 * double(kStep), -1.0 / double(kStep)));
+
 struct BareBody {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -226,6 +224,7 @@ struct BareScene {
             b.body->setWorldTransform(b.root * b.com);
         }
         b.compound = std::move(compound);
+        b.body->setDamping(0, kAngularDamping);
     }
 
     BareScene() {
@@ -318,7 +317,7 @@ void Measure(StepFn&& step, Figures& out) {
         int first = phase == 0 ? 0 : kPoseSteps;
         int count = phase == 0 ? kPoseSteps : kPlaySteps;
         // The first steps of a phase set up pairs and contacts; they are stepped but not counted.
-        constexpr int warm = 25;
+        constexpr int warm = kWarmSteps;
         for (int s = first; s < first + warm; ++s) step(s);
         long long before = bench::AllocationCount();
         auto start = Clock::now();
@@ -357,7 +356,7 @@ BENCHMARK(BareThousandSteps)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(&CountingBulletAlloc, &BulletFree);
+    PhysicsAllocator::Install();  // before either world allocates
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Best of five runs of each, interleaved so both see the same machine state.
@@ -412,6 +411,10 @@ int main(int argc, char** argv) {
     double b = (bare.usPerStep[0] * kPoseSteps + bare.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
     std::printf("%-20s %14.2f %14.2f %8.2f   (goal <= 1.20; allocations goal 0)\n", "all 1000 steps", l, b,
                 l / b);
+    std::printf(
+        "steady state: the first %d steps of each phase are run but not measured; the physics pool took "
+        "%lld blocks (%zu KB) from the heap over the whole run, each world's own contact pools included\n",
+        kWarmSteps, PhysicsAllocator::HeapAllocations(), PhysicsAllocator::HeapBytes() / 1024);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Cloth.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsAllocator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Node.h"
@@ -915,7 +916,10 @@ struct PhysicsWorld::Impl {
 
 // --- PhysicsWorld ---------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl(std::make_unique<Impl>(scene)) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) {
+    PhysicsAllocator::Install();  // before the world's first allocation
+    impl = std::make_unique<Impl>(scene);
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
