@@ -1,7 +1,9 @@
 #include "platform/window/GlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +32,30 @@ void FitToDisplay(int& w, int& h) {
     double scale = std::min({1.0, 0.95 * usable.w / w, 0.9 * usable.h / h});
     w = std::max(1, int(w * scale));
     h = std::max(1, int(h * scale));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LIMBER_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIMBER_LEAK_CHECKED 1
+#endif
+#endif
+
+// The GL driver frees some of its memory only at exit, and is unloaded when the context goes, before the
+// leak checker runs; its frames would then show as unknown and could not be told apart from ours. Under
+// the leak checker every library loaded so far (the driver with it) stays mapped until the process ends,
+// so such reports name their library and the suppression file can match it.
+void KeepLoadedLibrariesForLeakCheck() {
+#if defined(LIMBER_LEAK_CHECKED)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 }  // namespace
@@ -101,6 +127,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
         return MakeError("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                          " found, 3.3 needed");
     }
+    KeepLoadedLibrariesForLeakCheck();
     GlContext::Created();
     return std::unique_ptr<GlWindow>(new GlWindow(std::move(impl)));
 }
