@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
-#include <string>
 
-#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -51,20 +50,6 @@ struct GpuVertex {
     std::uint8_t r, g, b, a;
     float u, v;
 };
-
-GLuint CompileShader(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        LogError(std::string("CanvasDrawer: shader does not compile: ") + log);
-    }
-    return shader;
-}
 
 std::uint8_t MulByte(std::uint8_t a, float f) {
     float v = float(a) * std::clamp(f, 0.0f, 1.0f);
@@ -131,19 +116,10 @@ void CanvasDrawer::DrawOverlays(Scene& scene, glm::ivec2 drawableSize) {
         g = Gpu{};
         g.generation = GlContext::Generation();
         fontTextures.clear();
-        GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-        g.program = glCreateProgram();
-        glAttachShader(g.program, vs);
-        glAttachShader(g.program, fs);
-        glLinkProgram(g.program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            LogError("CanvasDrawer: shader program does not link");
+        g.program = BuildGlProgram(kVertexShader, kFragmentShader, "CanvasDrawer");
+        if (g.program == 0) {
             g.failed = true;
+            return;
         }
         g.viewProjection = glGetUniformLocation(g.program, "uViewProjection");
         g.texture = glGetUniformLocation(g.program, "uTexture");
