@@ -359,9 +359,10 @@ int main(int argc, char** argv) {
     PhysicsAllocator::Install();  // before either world allocates
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // Best of five runs of each, interleaved so both see the same machine state.
+    // Best of eleven runs of each (this cost is what the machine's other load leaves alone), interleaved so
+    // both see the same machine state.
     Figures layer = RunLayer(), bare = RunBare();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Figures l = RunLayer(), b = RunBare();
         for (int p = 0; p < 2; ++p) {
             layer.usPerStep[p] = std::min(layer.usPerStep[p], l.usPerStep[p]);

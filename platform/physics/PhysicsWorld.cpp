@@ -53,6 +53,14 @@ struct BodyNative {
     vec3 writtenPosition{0};
     quat writtenRotation = kQuatIdentity;
     float dampingStep = -1;  // step length the damping factors were computed for
+    // What the kinematic compound was last posed from: the world versions of the body's node and of each
+    // child's node, and each child's centre. Children whose inputs are unchanged keep their transform.
+    unsigned nodeVersion = 0;
+    struct ChildInputs {
+        unsigned nodeVersion = 0;
+        vec3 center{0};
+    };
+    std::vector<ChildInputs> childInputs;
 };
 
 struct ClothNative {
@@ -697,6 +705,8 @@ struct PhysicsWorld::Impl {
 
         b.com = principal;
         b.inertia = inertia;
+        b.nodeVersion = 0;  // versions start at 1: the next pose recomputes every child
+        b.childInputs.assign(b.colliders.size(), {});
         btTransform pose = NodeFrame(node) * b.com;
         if (!b.rigid) {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
@@ -722,9 +732,18 @@ struct PhysicsWorld::Impl {
         Node& node = b.body->GetNode();
         btTransform frame = NodeFrame(node);
         btTransform toBody = (frame * b.com).inverse();
+        unsigned version = node.WorldVersion();
+        bool bodyMoved = version != b.nodeVersion;
+        b.nodeVersion = version;
         bool moved = false;
         for (int i = 0; i < int(b.colliders.size()); ++i) {
-            btTransform child = toBody * ColliderFrame(*b.colliders[i]);
+            const Collider& collider = *b.colliders[i];
+            BodyNative::ChildInputs& last = b.childInputs[i];
+            unsigned childVersion = collider.GetNode().WorldVersion();
+            if (!bodyMoved && childVersion == last.nodeVersion && collider.Center() == last.center) continue;
+            last.nodeVersion = childVersion;
+            last.center = collider.Center();
+            btTransform child = toBody * ColliderFrame(collider);
             if (!SameTransform(child, b.compound->getChildTransform(i))) {
                 b.compound->updateChildTransform(i, child, false);
                 moved = true;

@@ -131,6 +131,7 @@ void Node::UpdateWorld() const {
         worldRotation = localRotation;
     }
     worldDirty = false;
+    ++worldVersion;
 }
 
 void Node::SetLocalPosition(vec3 value) {
@@ -179,6 +180,11 @@ vec3 Node::LossyScale() const {
 const mat4& Node::LocalToWorldMatrix() const {
     UpdateWorld();
     return localToWorld;
+}
+
+unsigned Node::WorldVersion() const {
+    UpdateWorld();
+    return worldVersion;
 }
 
 mat4 Node::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }

@@ -86,6 +86,9 @@ public:
     vec3 LossyScale() const;
     const mat4& LocalToWorldMatrix() const;
     mat4 WorldToLocalMatrix() const;
+    /// Changes each time the world placement is recomputed (after this node or an ancestor was moved), so
+    /// a caller that keeps the last value can skip nodes that stayed put.
+    unsigned WorldVersion() const;
 
     vec3 TransformPoint(vec3 localPoint) const;
     vec3 InverseTransformPoint(vec3 worldPoint) const;
@@ -187,6 +190,7 @@ private:
     quat localRotation = kQuatIdentity;
     vec3 localScale{1};
     mutable bool worldDirty = true;
+    mutable unsigned worldVersion = 0;
     mutable mat4 localToWorld{1};
     mutable quat worldRotation = kQuatIdentity;
 };
