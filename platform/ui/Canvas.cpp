@@ -5,6 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -28,7 +29,7 @@ void WalkActive(const Node& node, F&& f) {
 
 void CollectRoots(Node& node, std::vector<Canvas*>& out) {
     if (!node.ActiveInHierarchy()) return;
-    if (auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+    if (auto* canvas = FindComponent<Canvas>(node); canvas && canvas->Enabled()) {
         out.push_back(canvas);
         return;
     }
@@ -44,7 +45,7 @@ bool Canvas::IsRootCanvas() const {
 Canvas& Canvas::RootCanvas() {
     Canvas* root = this;
     for (Node* n = GetNode().Parent(); n; n = n->Parent())
-        if (auto* c = n->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+        if (auto* c = FindComponent<Canvas>(*n); c && c->Enabled()) root = c;
     return *root;
 }
 
@@ -62,12 +63,12 @@ void Canvas::OnEnable() {
 
 void Canvas::UpdateLayout() {
     if (!IsRootCanvas()) return;
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = FindComponent<RectTransform>(GetNode());
     if (!rt) return;
     Node& n = GetNode();
     if (renderMode == RenderMode::ScreenSpaceOverlay) {
         vec2 screen(float(std::max(Screen::width, 1)), float(std::max(Screen::height, 1)));
-        auto* scaler = GetComponent<CanvasScaler>();
+        auto* scaler = FindComponent<CanvasScaler>(GetNode());
         scaleFactor = scaler ? scaler->ComputeScaleFactor(screen) : 1.0f;
         vec2 size = screen / scaleFactor;
         vec3 center(screen * 0.5f, 0.0f);
@@ -85,7 +86,7 @@ void Canvas::UpdateLayout() {
         scaleFactor = 1;
     }
     WalkActive(n, [](const Node& node) {
-        if (auto* grid = node.GetComponent<GridLayoutGroup>(); grid && grid->Enabled())
+        if (auto* grid = FindComponent<GridLayoutGroup>(node); grid && grid->Enabled())
             grid->LayoutIfChanged();
     });
 }
@@ -93,7 +94,7 @@ void Canvas::UpdateLayout() {
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
     WalkActive(GetNode(), [&](const Node& node) {
         for (int i = 0; i < node.ComponentCount(); ++i)
-            if (auto* g = dynamic_cast<Graphic*>(&node.ComponentAt(i)); g && g->IsActiveAndEnabled())
+            if (auto* g = ComponentAs<Graphic>(node.ComponentAt(i)); g && g->IsActiveAndEnabled())
                 out.push_back(g);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 
@@ -14,7 +15,7 @@ namespace {
 template <class F>
 void ForEachGroup(const Node& node, F&& f) {
     for (const Node* n = &node; n; n = n->Parent()) {
-        CanvasGroup* group = n->GetComponent<CanvasGroup>();
+        CanvasGroup* group = FindComponent<CanvasGroup>(*n);
         if (!group) continue;
         if (!f(*group)) return;
         if (group->ignoreParentGroups) return;

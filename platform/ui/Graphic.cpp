@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
@@ -30,7 +31,7 @@ RectTransform& Graphic::GetRectTransform() const {
 }
 
 Canvas* Graphic::GetCanvas() const {
-    return GetNode().GetComponentInParent<Canvas>(true);
+    return FindComponentInParent<Canvas>(GetNode(), true);
 }
 
 void Graphic::OnCreate() {
@@ -49,7 +50,7 @@ void Graphic::Rebuild() {
     OnPopulateMesh(mesh, builtRect);
     Node& n = GetNode();
     for (int i = 0; i < n.ComponentCount(); ++i)
-        if (auto* effect = dynamic_cast<MeshEffect*>(&n.ComponentAt(i));
+        if (auto* effect = ComponentAs<MeshEffect>(n.ComponentAt(i));
             effect && effect->IsActiveAndEnabled())
             effect->ModifyMesh(mesh);
 }

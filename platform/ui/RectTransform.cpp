@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 
@@ -9,13 +10,13 @@ namespace {
 
 RectTransform* ParentRect(const Node& node) {
     Node* parent = node.Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return parent ? FindComponent<RectTransform>(*parent) : nullptr;
 }
 
 template <class F>
 void ForEachChildRect(const Node& node, F&& f) {
     for (Node* child : node.Children())
-        if (RectTransform* rt = child->GetComponent<RectTransform>()) f(*rt);
+        if (RectTransform* rt = FindComponent<RectTransform>(*child)) f(*rt);
 }
 
 }  // namespace
