@@ -53,9 +53,9 @@ struct BodyNative {
     vec3 writtenPosition{0};
     quat writtenRotation = kQuatIdentity;
     float dampingStep = -1;  // step length the damping factors were computed for
-    // What the kinematic compound was last posed from: the world versions of the body's node and of each
-    // child's node, and each child's centre. Children whose inputs are unchanged keep their transform.
-    unsigned nodeVersion = 0;
+    // What each child of a kinematic compound was last posed from: its node's world version (which moves
+    // with the body's node too, an ancestor or the node itself) and its centre. Children whose inputs are
+    // unchanged keep their transform.
     struct ChildInputs {
         unsigned nodeVersion = 0;
         vec3 center{0};
@@ -705,8 +705,7 @@ struct PhysicsWorld::Impl {
 
         b.com = principal;
         b.inertia = inertia;
-        b.nodeVersion = 0;  // versions start at 1: the next pose recomputes every child
-        b.childInputs.assign(b.colliders.size(), {});
+        b.childInputs.assign(b.colliders.size(), {});  // versions start at 1: the next pose sets every child
         btTransform pose = NodeFrame(node) * b.com;
         if (!b.rigid) {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
@@ -732,18 +731,19 @@ struct PhysicsWorld::Impl {
         Node& node = b.body->GetNode();
         btTransform frame = NodeFrame(node);
         btTransform toBody = (frame * b.com).inverse();
-        unsigned version = node.WorldVersion();
-        bool bodyMoved = version != b.nodeVersion;
-        b.nodeVersion = version;
+        // Rotations compose as quaternions: one matrix per child instead of a matrix product.
+        btQuaternion toBodyRotation = toBody.getRotation();
         bool moved = false;
         for (int i = 0; i < int(b.colliders.size()); ++i) {
             const Collider& collider = *b.colliders[i];
+            const Node& bone = collider.GetNode();
             BodyNative::ChildInputs& last = b.childInputs[i];
-            unsigned childVersion = collider.GetNode().WorldVersion();
-            if (!bodyMoved && childVersion == last.nodeVersion && collider.Center() == last.center) continue;
-            last.nodeVersion = childVersion;
+            unsigned version = bone.WorldVersion();
+            if (version == last.nodeVersion && collider.Center() == last.center) continue;
+            last.nodeVersion = version;
             last.center = collider.Center();
-            btTransform child = toBody * ColliderFrame(collider);
+            btTransform child(toBodyRotation * ToBt(bone.Rotation()),
+                              toBody(ToBt(bone.TransformPoint(collider.Center()))));
             if (!SameTransform(child, b.compound->getChildTransform(i))) {
                 b.compound->updateChildTransform(i, child, false);
                 moved = true;

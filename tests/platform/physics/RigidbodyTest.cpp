@@ -75,6 +75,37 @@ TEST_F(RigidbodyTest, KinematicCompoundPosedByItsBonesFallsInThatShape) {
     EXPECT_LT(actor.Position().y, 3.5f) << "the body fell";
 }
 
+// Kinematic compounds re-pose only what changed: a bone moved alone, the body's own node moved, and a
+// centre edited in place must each reach the compound; the bones left alone stay where they were.
+TEST_F(RigidbodyTest, KinematicCompoundFollowsEachKindOfChange) {
+    Node& actor = scene.CreateNode("Actor");
+    Body(actor, true);
+    Node& torso = Box("Torso", {0, 4, 0}, {0.5f, 1, 0.5f}, 0, &actor);
+    Node& hand = Sphere("Hand", {1, 4, 0}, 0.2f, 0, &actor);
+    StepPhysics(1);
+    auto foundAt = [&](vec3 point) -> Node* {
+        Collider* found[4] = {};
+        int n = Physics::OverlapSphere(scene, point, 0.05f, found);
+        return n == 1 ? &found[0]->GetNode() : nullptr;
+    };
+
+    hand.SetLocalPosition({2, 4, 0});
+    StepPhysics(1);
+    EXPECT_EQ(foundAt({2, 4, 0}), &hand);
+    EXPECT_EQ(foundAt({1, 4, 0}), nullptr);
+    EXPECT_EQ(foundAt({0, 4, 0}), &torso) << "the bone left alone stays";
+
+    actor.SetPosition({0, 1, 0});
+    StepPhysics(1);
+    EXPECT_EQ(foundAt({2, 5, 0}), &hand);
+    EXPECT_EQ(foundAt({0, 5, 0}), &torso);
+
+    hand.GetComponent<SphereCollider>()->center = {0, 0, 1};  // the field itself, no setter
+    StepPhysics(1);
+    EXPECT_EQ(foundAt({2, 5, 1}), &hand);
+    EXPECT_EQ(foundAt({2, 5, 0}), nullptr);
+}
+
 TEST_F(RigidbodyTest, BodyTurnsAboutTheRealCentreOfMass) {
     // One sphere far from the body's node: the centre of mass is the sphere's centre, so a push through
     // it must not spin the body, and free fall keeps it unturned.
