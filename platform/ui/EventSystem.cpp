@@ -56,7 +56,7 @@ void EventSystem::RaycastAll(vec2 screenPoint, std::vector<RaycastResult>& out) 
         for (Graphic* g : graphics) {
             int d = depth++;
             if (!g->raycastTarget || !CanvasGroup::AllowsRaycasts(g->GetNode())) continue;
-            if (!g->ContainsScreenPoint(screenPoint)) continue;
+            if (!g->ContainsScreenPoint(screenPoint, *canvas)) continue;
             out.push_back({&g->GetNode(), g, canvas, canvas->sortingOrder, d, screenPoint});
         }
     }

@@ -50,8 +50,7 @@ void Graphic::Rebuild() {
     OnPopulateMesh(mesh, builtRect);
     Node& n = GetNode();
     for (int i = 0; i < n.ComponentCount(); ++i)
-        if (auto* effect = ComponentAs<MeshEffect>(n.ComponentAt(i));
-            effect && effect->IsActiveAndEnabled())
+        if (auto* effect = ComponentAs<MeshEffect>(n.ComponentAt(i)); effect && effect->IsActiveAndEnabled())
             effect->ModifyMesh(mesh);
 }
 
@@ -68,11 +67,14 @@ void Graphic::OnPopulateMesh(UIMeshBuilder& out, const Rect& rect) {
 
 bool Graphic::ContainsScreenPoint(vec2 p) const {
     Canvas* canvas = GetCanvas();
-    if (!canvas) return false;
+    return canvas && ContainsScreenPoint(p, *canvas);
+}
+
+bool Graphic::ContainsScreenPoint(vec2 p, const Canvas& canvas) const {
     auto corners = GetRectTransform().GetWorldCorners();
     vec2 s[4];
     for (int i = 0; i < 4; ++i)
-        if (!canvas->WorldToScreen(corners[i], s[i])) return false;
+        if (!canvas.WorldToScreen(corners[i], s[i])) return false;
     // The projected rectangle is a convex quad: inside when the point is on the same side of every edge.
     float sign = 0;
     for (int i = 0; i < 4; ++i) {

@@ -47,6 +47,9 @@ public:
 
     /// True when `screenPoint` (pixels, y up) falls inside the rectangle as its canvas shows it.
     bool ContainsScreenPoint(vec2 screenPoint) const;
+    /// The same test with the canvas already known: `canvas` is this graphic's canvas or one above it
+    /// under the same root canvas (hit tests pass the root they are walking).
+    bool ContainsScreenPoint(vec2 screenPoint, const Canvas& canvas) const;
 
     /// Takes part in pointer hit tests.
     bool raycastTarget = true;
