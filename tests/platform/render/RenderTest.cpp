@@ -32,11 +32,8 @@ bool IsRed(Color32 c) {
     return c.r > 150 && c.g < 60 && c.b < 60;
 }
 
-class RenderTest : public limber::testing::EngineFixture {
+class RenderTest : public limber::testing::WithHiddenGlWindow<limber::testing::EngineFixture> {
 protected:
-    static void SetUpTestSuite() { window = limber::testing::OpenHiddenGlWindow(reason); }
-    static void TearDownTestSuite() { window.reset(); }
-
     void SetUp() override {
         if (!window) GTEST_SKIP() << reason;
         Screen::width = 270;
@@ -78,9 +75,6 @@ protected:
         EXPECT_TRUE(x >= 0 && y >= 0 && x < Screen::width && y < Screen::height) << x << "," << y;
         return px[std::size_t(y) * std::size_t(Screen::width) + std::size_t(x)];
     }
-
-    static inline std::unique_ptr<GlWindow> window;
-    static inline std::string reason;
 };
 
 TEST_F(RenderTest, ScreenshotShowsTheRedBoxWhereTheCameraProjectsItAndTheClearColourElsewhere) {

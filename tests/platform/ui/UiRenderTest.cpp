@@ -20,10 +20,8 @@ namespace {
 
 using namespace platform;
 
-class UiRenderTest : public limber::testing::UiFixture {
+class UiRenderTest : public limber::testing::WithHiddenGlWindow<limber::testing::UiFixture> {
 protected:
-    static void SetUpTestSuite() { window = limber::testing::OpenHiddenGlWindow(reason); }
-    static void TearDownTestSuite() { window.reset(); }
     void SetUp() override {
         if (!window) GTEST_SKIP() << reason;
     }
@@ -47,9 +45,6 @@ protected:
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
                std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
     }
-
-    static inline std::unique_ptr<GlWindow> window;
-    static inline std::string reason;
 };
 
 #define EXPECT_PIXEL(px, x, y, color)                                                                      \
