@@ -87,9 +87,11 @@ struct Pool {
             ::operator delete(header);
             return;
         }
+        // The free-list link overwrites the header, so its class is read first.
+        std::uint32_t sizeClass = header->sizeClass;
         auto* block = reinterpret_cast<FreeBlock*>(header);
-        block->next = freeLists[header->sizeClass];
-        freeLists[header->sizeClass] = block;
+        block->next = freeLists[sizeClass];
+        freeLists[sizeClass] = block;
     }
 };
 
