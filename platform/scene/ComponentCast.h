@@ -3,8 +3,9 @@
 // instead of a walk of the class hierarchy; hot per-frame walks (UI hit tests, drawing) use these.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
-#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
@@ -15,17 +16,19 @@ namespace platform {
 /// matches, which holds for every component class.
 template <class T>
 T* ComponentAs(Component& component) {
+    // A small table per thread (no locking), indexed by the type's identity; a type that collides with
+    // another just takes the real cast again.
     struct Known {
         const std::type_info* type;
         bool isT;
     };
-    // Per thread, so no locking; a handful of types each.
-    thread_local std::vector<Known> known;
+    constexpr std::size_t kSlots = 64;
+    thread_local Known known[kSlots] = {};
     const std::type_info* type = &typeid(component);
-    for (const Known& k : known)
-        if (k.type == type) return k.isT ? static_cast<T*>(&component) : nullptr;
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type == type) return slot.isT ? static_cast<T*>(&component) : nullptr;
     T* t = dynamic_cast<T*>(&component);
-    known.push_back({type, t != nullptr});
+    slot = {type, t != nullptr};
     return t;
 }
 
