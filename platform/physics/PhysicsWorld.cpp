@@ -37,6 +37,7 @@ struct ColliderNative {
     Rigidbody* owner = nullptr;
     vec3 dims{-1};  // the values the shape was built from (see ShapeDims)
     bool dimsDirty = true;
+    long long serial = 0;  // order of arrival, which the world's collider list keeps
 };
 
 struct BodyNative {
@@ -522,8 +523,11 @@ struct PhysicsWorld::Impl {
     btVector3 gravity{0, -9.81f, 0};
 
     std::vector<ColliderNative*> colliders;  // owned
-    std::vector<BodyNative*> bodies;         // owned
-    std::vector<ClothNative*> cloths;        // owned
+    std::vector<ColliderNative*> statics;    // those with a static object, in the order of `colliders`
+    long long nextSerial = 0;
+    bool dimsChanged = false;          // some collider's dimsDirty was set since the last sync
+    std::vector<BodyNative*> bodies;   // owned
+    std::vector<ClothNative*> cloths;  // owned
     bool topologyDirty = false;
     long long steps = 0;
 
@@ -587,12 +591,17 @@ struct PhysicsWorld::Impl {
         world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
         c.staticObject = std::move(object);
+        auto at =
+            std::lower_bound(statics.begin(), statics.end(), c.serial,
+                             [](const ColliderNative* a, long long serial) { return a->serial < serial; });
+        statics.insert(at, &c);
     }
 
     void RemoveStatic(ColliderNative& c) {
         if (!c.staticObject) return;
         world.removeCollisionObject(c.staticObject.get());
         c.staticObject.reset();
+        std::erase(statics, &c);
     }
 
     void ResolveOwners() {
@@ -778,20 +787,20 @@ struct PhysicsWorld::Impl {
 
     void Sync(bool forQuery) {
         ResolveOwners();
-        for (ColliderNative* c : colliders) {
-            if (!c->owner) {
-                RefreshStaticShape(*c);
-                if (c->staticObject) {
-                    btTransform frame = ColliderFrame(*c->collider);
-                    if (!SameTransform(frame, c->staticObject->getWorldTransform())) {
-                        c->staticObject->setWorldTransform(frame);
-                        world.updateSingleAabb(c->staticObject.get());
-                    }
-                }
-            } else if (c->dimsDirty && c->owner->native) {
-                // Body shapes take their nodes' scale when built; edits through the setters or
-                // OnValidate rebuild them (checking every child's scale every step costs too much).
-                MarkBodyDirty(*c->owner->native);
+        if (dimsChanged) {
+            dimsChanged = false;
+            // Body shapes take their nodes' scale when built; edits through the setters or OnValidate
+            // rebuild them (checking every child's scale every step costs too much).
+            for (ColliderNative* c : colliders)
+                if (c->owner && c->dimsDirty && c->owner->native) MarkBodyDirty(*c->owner->native);
+        }
+        // Only the static colliders are visited every step: bodies' colliders are posed with their body.
+        for (ColliderNative* c : statics) {
+            RefreshStaticShape(*c);
+            btTransform frame = ColliderFrame(*c->collider);
+            if (!SameTransform(frame, c->staticObject->getWorldTransform())) {
+                c->staticObject->setWorldTransform(frame);
+                world.updateSingleAabb(c->staticObject.get());
             }
         }
         for (BodyNative* b : bodies) {
@@ -1074,9 +1083,11 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.native) return;
     auto* c = new ColliderNative();
     c->collider = &collider;
+    c->serial = impl->nextSerial++;
     collider.native = c;
     collider.world = this;
     impl->colliders.push_back(c);
+    impl->dimsChanged = true;
     impl->topologyDirty = true;
 }
 
@@ -1091,7 +1102,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
-    if (collider.native) collider.native->dimsDirty = true;
+    if (!collider.native) return;
+    collider.native->dimsDirty = true;
+    impl->dimsChanged = true;
 }
 
 Rigidbody* PhysicsWorld::ColliderOwner(const Collider& collider) {

@@ -75,8 +75,8 @@ TEST_F(RigidbodyTest, KinematicCompoundPosedByItsBonesFallsInThatShape) {
     EXPECT_LT(actor.Position().y, 3.5f) << "the body fell";
 }
 
-// Kinematic compounds re-pose only what changed: a bone moved alone, the body's own node moved, and a
-// centre edited in place must each reach the compound; the bones left alone stay where they were.
+// Kinematic compounds re-pose only what changed: a bone moved alone, the body's own node moved, a centre
+// edited in place and a new size must each reach the compound; the bones left alone stay where they were.
 TEST_F(RigidbodyTest, KinematicCompoundFollowsEachKindOfChange) {
     Node& actor = scene.CreateNode("Actor");
     Body(actor, true);
@@ -104,6 +104,10 @@ TEST_F(RigidbodyTest, KinematicCompoundFollowsEachKindOfChange) {
     StepPhysics(1);
     EXPECT_EQ(foundAt({2, 5, 1}), &hand);
     EXPECT_EQ(foundAt({2, 5, 0}), nullptr);
+
+    hand.GetComponent<SphereCollider>()->SetRadius(0.5f);  // a new size rebuilds the compound
+    StepPhysics(1);
+    EXPECT_EQ(foundAt({2, 5, 0.6f}), &hand);
 }
 
 TEST_F(RigidbodyTest, BodyTurnsAboutTheRealCentreOfMass) {
