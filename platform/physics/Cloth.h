@@ -46,6 +46,7 @@ public:
     void OnDestroy() override;
     /// Settings changed in place: starts again from the new rest shape.
     void OnValidate() override;
+    bool HasFrameHooks() const override { return false; }
 
     /// Width (x) and height (y) of the patch in the node's local units.
     vec2 size{1, 1};

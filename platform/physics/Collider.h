@@ -39,6 +39,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnValidate() override;
+    bool HasFrameHooks() const override { return false; }
 
     vec3 center{0};
 

@@ -75,6 +75,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnValidate() override;
+    bool HasFrameHooks() const override { return false; }
 
 private:
     friend class PhysicsWorld;

@@ -55,6 +55,9 @@ public:
     virtual void OnValidate() {}
     /// When the component is destroyed (only if it was created).
     virtual void OnDestroy() {}
+    /// False for a type that overrides none of Update, LateUpdate and FixedUpdate: the scene then leaves
+    /// it out of its per-frame walks (its other hooks run as usual).
+    virtual bool HasFrameHooks() const { return true; }
 
 protected:
     Component() = default;

@@ -85,7 +85,7 @@ void Scene::RefreshEnabled(Component& c) {
     if (should == c.enabledState) return;
     c.enabledState = should;
     if (should) {
-        if (!c.inRunList) {
+        if (!c.inRunList && c.HasFrameHooks()) {
             c.inRunList = true;
             runList.push_back(&c);
         }

@@ -59,6 +59,23 @@ TEST_F(LifecycleTest, ActiveNodeCreatesAtOnceAndStartsOnFirstFrame) {
     EXPECT_EQ(Take(), (Journal{"a:Update", "a:LateUpdate"}));
 }
 
+// A type that declares no frame hooks still gets every other hook, and still starts.
+TEST_F(LifecycleTest, ComponentWithoutFrameHooksStillStartsAndDisables) {
+    struct Quiet : Recorder {
+        Quiet() : Recorder("q") {}
+        bool HasFrameHooks() const override { return false; }
+    };
+    Node& node = scene.CreateNode("Q");
+    node.AddComponent<Quiet>();
+    EXPECT_EQ(Take(), (Journal{"q:OnCreate", "q:OnEnable"}));
+    Step(2);
+    EXPECT_EQ(Take(), (Journal{"q:Start"}));
+    node.SetActive(false);
+    node.SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"q:OnDisable", "q:OnEnable"}));
+}
+
 TEST_F(LifecycleTest, InactiveSubtreeWaitsAndActivatesParentFirst) {
     Node& parent = scene.CreateNode("P");
     parent.SetActive(false);
