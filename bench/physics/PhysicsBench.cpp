@@ -5,7 +5,9 @@
 // (goal <= 1.2) and heap allocations per step (goal 0). Both worlds allocate through the engine's physics
 // pool (PhysicsAllocator, installed first thing), whose chunks come from the counted global operator new,
 // and both bodies get the same damping, so the two sides simulate the same thing. The first 25 steps of
-// each phase set up pairs and contacts: they are stepped but neither timed nor counted. Also the cost and
+// each phase set up pairs and contacts: they are stepped but neither timed nor counted. While posing, the
+// bare world sets all 15 child transforms of each compound every step, as a caller holding a whole pose
+// would; the layer sets only those of bones that moved (12 of 15 here). Also the cost and
 // allocations of the two queries run every frame (detector, floor test).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
