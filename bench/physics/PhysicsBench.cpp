@@ -361,15 +361,13 @@ int main(int argc, char** argv) {
     PhysicsAllocator::Install();  // before either world allocates
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // Best of eleven runs of each (this cost is what the machine's other load leaves alone), interleaved so
-    // both see the same machine state.
-    Figures layer = RunLayer(), bare = RunBare();
-    for (int i = 0; i < 10; ++i) {
-        Figures l = RunLayer(), b = RunBare();
-        for (int p = 0; p < 2; ++p) {
-            layer.usPerStep[p] = std::min(layer.usPerStep[p], l.usPerStep[p]);
-            bare.usPerStep[p] = std::min(bare.usPerStep[p], b.usPerStep[p]);
-        }
+    // Eleven rounds, each a run of both one after the other. A round's ratio compares runs made moments
+    // apart; the medians over the rounds are printed (on a loaded machine single runs jump either way).
+    constexpr int kRounds = 11;
+    std::vector<Figures> layers, bares;
+    for (int i = 0; i < kRounds; ++i) {
+        layers.push_back(RunLayer());
+        bares.push_back(RunBare());
     }
     // The collision detector's per-frame check: an overlap box around a character, and the IK floor
     // test, against the same stage.
@@ -402,18 +400,35 @@ int main(int argc, char** argv) {
     std::printf("%-28s %10.2f us %10.2f allocs/query\n", "SphereCast floor test", castUs,
                 double(castAllocs) / 1000);
 
-    const char* phases[2] = {"posing (kinematic)", "play (dynamic)"};
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    // Per round: µs per step of a phase (2 = all 1000 steps) and the most allocations per step seen.
+    auto us = [](const Figures& f, int p) {
+        if (p < 2) return f.usPerStep[p];
+        return (f.usPerStep[0] * kPoseSteps + f.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
+    };
+    const char* phases[3] = {"posing (kinematic)", "play (dynamic)", "all 1000 steps"};
     std::printf("\n%-20s %14s %14s %8s %16s %16s\n", "phase", "layer us/step", "bare us/step", "ratio",
                 "layer allocs/st", "bare allocs/st");
-    for (int p = 0; p < 2; ++p)
-        std::printf("%-20s %14.2f %14.2f %8.2f %16.2f %16.2f\n", phases[p], layer.usPerStep[p],
-                    bare.usPerStep[p], layer.usPerStep[p] / bare.usPerStep[p], layer.allocsPerStep[p],
-                    bare.allocsPerStep[p]);
-    double l =
-        (layer.usPerStep[0] * kPoseSteps + layer.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
-    double b = (bare.usPerStep[0] * kPoseSteps + bare.usPerStep[1] * kPlaySteps) / (kPoseSteps + kPlaySteps);
-    std::printf("%-20s %14.2f %14.2f %8.2f   (goal <= 1.20; allocations goal 0)\n", "all 1000 steps", l, b,
-                l / b);
+    for (int p = 0; p < 3; ++p) {
+        std::vector<double> l, b, ratio;
+        double layerAllocs = 0, bareAllocs = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            l.push_back(us(layers[i], p));
+            b.push_back(us(bares[i], p));
+            ratio.push_back(l.back() / b.back());
+            for (int q = 0; q < 2; ++q) {
+                if (p < 2 && q != p) continue;
+                layerAllocs = std::max(layerAllocs, layers[i].allocsPerStep[q]);
+                bareAllocs = std::max(bareAllocs, bares[i].allocsPerStep[q]);
+            }
+        }
+        std::printf("%-20s %14.2f %14.2f %8.2f %16.2f %16.2f\n", phases[p], median(l), median(b),
+                    median(ratio), layerAllocs, bareAllocs);
+    }
+    std::printf("(medians of %d rounds; goal: ratio <= 1.20, allocations 0)\n", kRounds);
     std::printf(
         "steady state: the first %d steps of each phase are run but not measured; the physics pool took "
         "%lld blocks (%zu KB) from the heap over the whole run, each world's own contact pools included\n",
