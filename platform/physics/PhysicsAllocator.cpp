@@ -51,9 +51,7 @@ struct Pool {
         std::size_t count = std::max<std::size_t>(kChunkBytes / block, 2);
         auto* chunk = static_cast<unsigned char*>(FromHeap(block * count));
         for (std::size_t i = count; i-- > 0;) {
-            auto* free = reinterpret_cast<FreeBlock*>(chunk + i * block);
-            free->next = freeLists[sizeClass];
-            freeLists[sizeClass] = free;
+            freeLists[sizeClass] = new (chunk + i * block) FreeBlock{freeLists[sizeClass]};
         }
     }
 
@@ -62,19 +60,12 @@ struct Pool {
         int sizeClass = 0;
         while (sizeClass < kClassCount && BlockBytes(sizeClass) < needed) ++sizeClass;
         std::lock_guard lock(mutex);
-        Header* header;
-        if (sizeClass == kClassCount) {
-            header = static_cast<Header*>(FromHeap(needed));
-            header->sizeClass = kOversized;
-        } else {
-            if (!freeLists[sizeClass]) Refill(sizeClass);
-            FreeBlock* block = freeLists[sizeClass];
-            freeLists[sizeClass] = block->next;
-            header = reinterpret_cast<Header*>(block);
-            header->sizeClass = std::uint32_t(sizeClass);
-        }
-        header->magic = kMagic;
-        return header + 1;
+        // A block is either a free-list link or a header: each is made in place when the block changes role.
+        if (sizeClass == kClassCount) return new (FromHeap(needed)) Header{kOversized, kMagic} + 1;
+        if (!freeLists[sizeClass]) Refill(sizeClass);
+        FreeBlock* block = freeLists[sizeClass];
+        freeLists[sizeClass] = block->next;
+        return new (block) Header{std::uint32_t(sizeClass), kMagic} + 1;
     }
 
     void Free(void* memory) {
@@ -89,9 +80,7 @@ struct Pool {
         }
         // The free-list link overwrites the header, so its class is read first.
         std::uint32_t sizeClass = header->sizeClass;
-        auto* block = reinterpret_cast<FreeBlock*>(header);
-        block->next = freeLists[sizeClass];
-        freeLists[sizeClass] = block;
+        freeLists[sizeClass] = new (header) FreeBlock{freeLists[sizeClass]};
     }
 };
 
