@@ -10,6 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 
 namespace platform {
 
@@ -126,13 +127,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (T* t = ComponentAs<T>(*c); t && !c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (T* t = ComponentAs<T>(*c); t && !c->IsDestroying()) out.push_back(t);
     }
     /// First T depth first, this node before its children; inactive nodes only with `includeInactive`.
     template <class T>

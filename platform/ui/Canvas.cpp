@@ -29,7 +29,7 @@ void WalkActive(const Node& node, F&& f) {
 
 void CollectRoots(Node& node, std::vector<Canvas*>& out) {
     if (!node.ActiveInHierarchy()) return;
-    if (auto* canvas = FindComponent<Canvas>(node); canvas && canvas->Enabled()) {
+    if (auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
         out.push_back(canvas);
         return;
     }
@@ -45,7 +45,7 @@ bool Canvas::IsRootCanvas() const {
 Canvas& Canvas::RootCanvas() {
     Canvas* root = this;
     for (Node* n = GetNode().Parent(); n; n = n->Parent())
-        if (auto* c = FindComponent<Canvas>(*n); c && c->Enabled()) root = c;
+        if (auto* c = n->GetComponent<Canvas>(); c && c->Enabled()) root = c;
     return *root;
 }
 
@@ -63,12 +63,12 @@ void Canvas::OnEnable() {
 
 void Canvas::UpdateLayout() {
     if (!IsRootCanvas()) return;
-    auto* rt = FindComponent<RectTransform>(GetNode());
+    auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     Node& n = GetNode();
     if (renderMode == RenderMode::ScreenSpaceOverlay) {
         vec2 screen(float(std::max(Screen::width, 1)), float(std::max(Screen::height, 1)));
-        auto* scaler = FindComponent<CanvasScaler>(GetNode());
+        auto* scaler = GetComponent<CanvasScaler>();
         scaleFactor = scaler ? scaler->ComputeScaleFactor(screen) : 1.0f;
         vec2 size = screen / scaleFactor;
         vec3 center(screen * 0.5f, 0.0f);
@@ -86,7 +86,7 @@ void Canvas::UpdateLayout() {
         scaleFactor = 1;
     }
     WalkActive(n, [](const Node& node) {
-        if (auto* grid = FindComponent<GridLayoutGroup>(node); grid && grid->Enabled())
+        if (auto* grid = node.GetComponent<GridLayoutGroup>(); grid && grid->Enabled())
             grid->LayoutIfChanged();
     });
 }

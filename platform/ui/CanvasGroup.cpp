@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/scene/ComponentCast.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 
@@ -15,7 +14,7 @@ namespace {
 template <class F>
 void ForEachGroup(const Node& node, F&& f) {
     for (const Node* n = &node; n; n = n->Parent()) {
-        CanvasGroup* group = FindComponent<CanvasGroup>(*n);
+        CanvasGroup* group = n->GetComponent<CanvasGroup>();
         if (!group) continue;
         if (!f(*group)) return;
         if (group->ignoreParentGroups) return;

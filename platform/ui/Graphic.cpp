@@ -31,7 +31,7 @@ RectTransform& Graphic::GetRectTransform() const {
 }
 
 Canvas* Graphic::GetCanvas() const {
-    return FindComponentInParent<Canvas>(GetNode(), true);
+    return GetNode().GetComponentInParent<Canvas>(true);
 }
 
 void Graphic::OnCreate() {

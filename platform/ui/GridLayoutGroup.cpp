@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/ComponentCast.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/RectTransform.h"
@@ -17,7 +16,7 @@ void ForEachCell(const Node& node, F&& f) {
     int i = 0;
     for (Node* child : node.Children())
         if (child->ActiveSelf())
-            if (auto* rt = FindComponent<RectTransform>(*child)) f(*rt, i++);
+            if (auto* rt = child->GetComponent<RectTransform>()) f(*rt, i++);
 }
 
 }  // namespace
@@ -26,7 +25,7 @@ GridLayoutGroup::Inputs GridLayoutGroup::CurrentInputs() const {
     Inputs in;
     in.children = 0;
     ForEachCell(GetNode(), [&](RectTransform&, int) { ++in.children; });
-    auto* rt = FindComponent<RectTransform>(GetNode());
+    auto* rt = GetComponent<RectTransform>();
     in.size = rt ? rt->GetRect().size : vec2(0);
     in.padding = padding;
     in.cellSize = cellSize;
@@ -51,7 +50,7 @@ int GridLayoutGroup::ColumnCount(int childCount) const {
         case GridConstraint::Flexible:
             break;
     }
-    auto* rt = FindComponent<RectTransform>(GetNode());
+    auto* rt = GetComponent<RectTransform>();
     float width = (rt ? rt->GetRect().size.x : 0) - float(padding.left + padding.right);
     float step = cellSize.x + spacing.x;
     if (step <= 0) return std::max(1, childCount);
@@ -60,7 +59,7 @@ int GridLayoutGroup::ColumnCount(int childCount) const {
 
 void GridLayoutGroup::SetLayout() {
     laidOut = CurrentInputs();
-    auto* rt = FindComponent<RectTransform>(GetNode());
+    auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     int n = laidOut.children;
     int columns = ColumnCount(n);

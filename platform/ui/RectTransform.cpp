@@ -1,6 +1,5 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/scene/ComponentCast.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 
@@ -10,13 +9,13 @@ namespace {
 
 RectTransform* ParentRect(const Node& node) {
     Node* parent = node.Parent();
-    return parent ? FindComponent<RectTransform>(*parent) : nullptr;
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
 template <class F>
 void ForEachChildRect(const Node& node, F&& f) {
     for (Node* child : node.Children())
-        if (RectTransform* rt = FindComponent<RectTransform>(*child)) f(*rt);
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) f(*rt);
 }
 
 }  // namespace

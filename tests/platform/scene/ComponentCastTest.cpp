@@ -39,23 +39,24 @@ TEST(ComponentCastTest, AnswersAsTheRealCastDoesFirstTimeAndRemembered) {
     }
 }
 
-TEST(ComponentCastTest, FindingSkipsDestroyedComponentsAndInactiveParentsLikeTheNodeDoes) {
-    Scene scene;
-    Node& parent = scene.CreateNode("P");
-    Node& child = scene.CreateNode("C", &parent);
-    Derived& first = parent.AddComponent<Derived>();
-    Base& second = parent.AddComponent<Base>();
-    EXPECT_EQ(FindComponent<Base>(parent), &first);
-    EXPECT_EQ(FindComponent<Other>(parent), nullptr);
-    scene.Destroy(first);
-    EXPECT_EQ(FindComponent<Base>(parent), parent.GetComponent<Base>());
-    EXPECT_EQ(FindComponent<Base>(parent), &second);
+struct Handler {
+    virtual ~Handler() = default;
+};
+struct HandlingBehaviour : Behaviour, Handler {};
 
-    EXPECT_EQ(FindComponentInParent<Base>(child), &second);
-    parent.SetActive(false);
-    EXPECT_EQ(FindComponentInParent<Base>(child), nullptr);
-    EXPECT_EQ(FindComponentInParent<Base>(child, true), &second);
-    EXPECT_EQ(FindComponentInParent<Base>(child, true), child.GetComponentInParent<Base>(true));
+TEST(ComponentCastTest, NodeLookupsUseItForComponentsAndInterfaces) {
+    Scene scene;
+    Node& node = scene.CreateNode("N");
+    node.AddComponent<Other>();
+    Derived& derived = node.AddComponent<Derived>();
+    HandlingBehaviour& handling = node.AddComponent<HandlingBehaviour>();
+    for (int round = 0; round < 2; ++round) {  // first answers, then remembered ones
+        EXPECT_EQ(node.GetComponent<Base>(), &derived);
+        // An interface beside Component sits at another offset in each type that has it.
+        EXPECT_EQ(node.GetComponent<Handler>(), static_cast<Handler*>(&handling));
+    }
+    scene.Destroy(derived);
+    EXPECT_EQ(node.GetComponent<Base>(), nullptr);
 }
 
 }  // namespace
