@@ -55,12 +55,13 @@ void Underline::ModifyMesh(platform::UIMeshBuilder& mesh) {
     verts.reserve(std::size_t(mesh.CurrentIndexCount()) + 6);
     mesh.GetUIVertexStream(verts);
 
-    UIVertex first, last;
-    mesh.PopulateUIVertex(first, 3);  // bottom-left of the first glyph quad
     // Each glyph quad holds 4 mesh vertices and 6 stream entries: this is the last quad's bottom-right.
     int lastIndex = int(2 * verts.size() / 3) - 2;
-    // Meshes that are not glyph quads (another effect rewrote them) have no such corner: leave them.
-    if (lastIndex < 0 || lastIndex >= mesh.CurrentVertCount()) return;
+    // Meshes that are not glyph quads (a lone triangle, or another effect rewrote them) lack one of the
+    // two corners: leave them.
+    if (mesh.CurrentVertCount() < 4 || lastIndex < 0 || lastIndex >= mesh.CurrentVertCount()) return;
+    UIVertex first, last;
+    mesh.PopulateUIVertex(first, 3);  // bottom-left of the first glyph quad
     mesh.PopulateUIVertex(last, lastIndex);
 
     float x1 = first.position.x, x2 = last.position.x;

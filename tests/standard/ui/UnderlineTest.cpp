@@ -78,11 +78,14 @@ TEST_F(UnderlineTest, EdgeCasesOfTheMesh) {
     EXPECT_EQ(mesh.Vertices()[10].position, vec3(20, -13, 0));
     EXPECT_EQ(mesh.Vertices()[11].position, vec3(0, -13, 0));
 
-    UIMeshBuilder tiny;
-    tiny.AddVert({0, 0, 0}, Color32(), {0, 0});
-    tiny.AddVert({1, 0, 0}, Color32(), {0, 0});
-    underline.ModifyMesh(tiny);
-    EXPECT_EQ(tiny.CurrentVertCount(), 2);
+    // Two vertices are too few; three (a lone triangle) have no bottom-left corner at vertex 3.
+    for (int count : {2, 3}) {
+        UIMeshBuilder tiny;
+        for (int i = 0; i < count; ++i) tiny.AddVert({float(i), 0, 0}, Color32(), {0, 0});
+        if (count == 3) tiny.AddTriangle(0, 1, 2);
+        underline.ModifyMesh(tiny);
+        EXPECT_EQ(tiny.CurrentVertCount(), count);
+    }
 
     // A disabled effect adds nothing.
     underline.SetEnabled(false);
