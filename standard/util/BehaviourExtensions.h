@@ -21,6 +21,6 @@ void DelayExecute(platform::Behaviour& owner, float delayTime, std::function<voi
                   bool useRealTime = false);
 /// The routine behind DelayExecute, not started.
 platform::Routine DelayExecuteRoutine(float delayTime, std::function<void()> executionFunction,
-                                      bool useRealTime);
+                                      bool useRealTime = false);
 
 }  // namespace standard::BehaviourExtensions

@@ -33,6 +33,17 @@ struct Animator : Behaviour {
             log.push_back(name + " ticks");
         }
     }
+    // A first step that restarts or stops the slot it was stored in.
+    Routine SelfRestarting(bool restart) {
+        if (restart)
+            RestartRoutine(*this, animateRoutine, AnimateRoutine("replacement"));
+        else
+            SafeStopRoutine(*this, animateRoutine);
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back("self ticks");
+        }
+    }
     Routine Quick() {
         log.push_back("quick");
         co_return;
@@ -67,6 +78,22 @@ TEST_F(RoutineHelpersTest, RestartFromInsideTheSlotRoutine) {
     // The old routine finishes the step it was in ("one ticks") and is gone; the new one runs on.
     EXPECT_EQ(a.log, (std::vector<std::string>{"one begins", "one' begins", "one ticks", "one' ticks"}));
     EXPECT_TRUE(a.IsRoutineRunning(a.animateRoutine));
+}
+
+TEST_F(RoutineHelpersTest, FirstStepThatRestartsOrStopsItsSlotStopsItself) {
+    for (bool restart : {true, false}) {
+        Animator& a = MakeAnimator();
+        RestartRoutine(a, a.animateRoutine, a.SelfRestarting(restart));
+        Step(2);
+        if (restart) {
+            EXPECT_EQ(a.log, (std::vector<std::string>{"replacement begins", "replacement ticks",
+                                                       "replacement ticks"}));
+            EXPECT_TRUE(a.IsRoutineRunning(a.animateRoutine));
+        } else {
+            EXPECT_TRUE(a.log.empty());
+            EXPECT_TRUE(a.animateRoutine.Empty());
+        }
+    }
 }
 
 TEST_F(RoutineHelpersTest, SlotEdgeCases) {
