@@ -1,5 +1,6 @@
 #include "standard/util/Billboard.h"
 
+#include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -8,7 +9,10 @@ namespace standard {
 
 void Billboard::OnCreate() {
     trans = &GetNode();
-    if (liveCount++ == 0 || !mainCamera) mainCamera = GetScene().FindWithTag("MainCamera");
+    if (liveCount++ == 0 || !mainCamera) {
+        platform::Camera* camera = platform::Camera::Main(GetScene());
+        mainCamera = camera ? &camera->GetNode() : nullptr;
+    }
 }
 
 void Billboard::OnDestroy() {

@@ -1,4 +1,4 @@
-// Keeps its node turned the way the main camera (the node tagged "MainCamera") looks.
+// Keeps its node turned the way the main camera (the camera on the node tagged "MainCamera") looks.
 #pragma once
 
 #include "platform/core/Math.h"

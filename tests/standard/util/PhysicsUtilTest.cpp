@@ -2,6 +2,7 @@
 
 #include "platform/assets/ContentLoader.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "standard/util/Billboard.h"
 #include "standard/util/CollisionDetector.h"
 #include "standard/util/GoalFlag.h"
@@ -181,6 +182,7 @@ TEST_F(BillboardTest, FacesTheWayTheMainCameraLooks) {
     camera.SetTag("MainCamera");
     camera.SetPosition({0, 2, -10});
     camera.SetRotation(Euler(20, 30, 0));
+    camera.AddComponent<Camera>();
     Node& sign = scene.CreateNode("Sign");
     sign.SetPosition({3, 1, 4});
     auto& billboard = sign.AddComponent<Billboard>();
@@ -197,6 +199,7 @@ TEST_F(BillboardTest, FacesTheWayTheMainCameraLooks) {
 }
 
 TEST_F(BillboardTest, WithoutAMainCameraNothingMoves) {
+    scene.CreateNode("Tagged").SetTag("MainCamera");  // the tag alone does not make a camera
     Node& sign = scene.CreateNode("Sign");
     sign.SetRotation(Euler(0, 10, 0));
     sign.AddComponent<Billboard>();
