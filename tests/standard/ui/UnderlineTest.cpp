@@ -33,6 +33,7 @@ protected:
         q[1].position = {x1, bottom + 10, 0};
         q[2].position = {x1, bottom, 0};
         q[3].position = {x0, bottom, 0};
+        for (UIVertex& v : q) v.uv0 = {0.5f, 0.5f};
         mesh.AddUIVertexQuad(q);
     }
 };
@@ -101,7 +102,11 @@ TEST_F(UnderlineTest, MissingGlyphTexturesFromTheOrigin) {
     // The asterisk was asked for at the size the text had when the effect was created only.
     text.SetFontSize(61);
     LogCapture log;
-    EXPECT_EQ(underline.GetUnderlineCharUV(), vec2(0, 0));
+    UIMeshBuilder mesh;
+    AddQuad(mesh, 0, 8, -10);
+    underline.ModifyMesh(mesh);
+    ASSERT_EQ(mesh.CurrentVertCount(), 8);
+    for (int i = 4; i < 8; ++i) EXPECT_EQ(mesh.Vertices()[std::size_t(i)].uv0, vec2(0, 0));
     EXPECT_TRUE(log.Contains("GetCharacterInfo failed"));
     // After the font's texture changes the effect asks again, at the current size.
     underline.OnFontMaterialChanged();

@@ -221,7 +221,8 @@ TEST_F(ContentPhysicsTest, StagePiecesLoadFromContentAndWork) {
                               { "type": "Rigidbody", "mass": 2, "drag": 0.1 } ] },
             { "name": "Detector", "position": [0, 0.1, 0],
               "components": [ { "type": "CollisionDetector", "shape": "Sphere", "radius": 0.3,
-                                "layerMask": 1, "resultLength": 3 } ] },
+                                "layerMask": 1, "resultLength": 3,
+                                "OnDetectNothing": { "target": "@Flag:GoalFlag", "method": "Init" } } ] },
             { "name": "Flag",
               "components": [ { "type": "GoalFlag", "blockParent": "@Flag/Blocks",
                                 "pillars": ["@Flag/Pillar:Rigidbody"] } ],
@@ -247,6 +248,8 @@ TEST_F(ContentPhysicsTest, StagePiecesLoadFromContentAndWork) {
     auto* detector = root.Find("Detector")->GetComponent<CollisionDetector>();
     int floorReports = 0;
     detector->OnDetectCollision += [&](Node* n) { floorReports += n == root.Find("Floor"); };
+    detector->OnDetectNothing += [] {};
+    EXPECT_EQ(CollisionDetector::GetListenerNumber(detector->OnDetectNothing), 2) << "bound and added";
     StepPhysics(1);
     EXPECT_EQ(floorReports, 1) << "the sphere detector reaches 0.2 into the floor";
 
