@@ -15,7 +15,7 @@ namespace {
 // algorithm pools a world reserves once) go to the heap one by one.
 constexpr int kClassCount = 12;
 constexpr std::size_t kSmallestBlock = 32;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 constexpr std::uint32_t kMagic = 0x4C4D4250;
 constexpr std::uint32_t kOversized = 0xFFFFFFFF;
 

@@ -230,7 +230,7 @@ bool InMask(const Collider& c, LayerMask mask) {
 // --- analytic geometry for casts and nearest points ---------------------------------------------------
 
 struct Primitive {
-    ColliderShape kind;
+    ColliderShape kind = ColliderShape::Box;
     btTransform frame;  // world
     btVector3 half;     // box: half extents; sphere: (r); capsule: (r, half segment, axis)
 };

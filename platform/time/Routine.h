@@ -52,7 +52,7 @@ public:
     /// Awaiter for every wait: it files the routine with its scheduler and suspends.
     struct WaitAwaiter {
         promise_type& promise;
-        enum class Kind { Frame, Scaled, Realtime, Physics, Until } kind;
+        enum class Kind { Frame, Scaled, Realtime, Physics, Until } kind = Kind::Frame;
         float seconds = 0;
         WaitUntil until{};
         bool await_ready() const noexcept { return false; }
