@@ -12,12 +12,13 @@ void Behaviour::SetEnabled(bool value) {
     GetScene().RefreshEnabled(*this);
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) {
+RoutineHandle Behaviour::StartRoutine(Routine routine, RoutineHandle* slot) {
     if (!IsActiveAndEnabled() || !IsCreated()) {
         LogWarning("StartRoutine: " + GetNode().Path() + " is not active and enabled; the routine is not started");
+        if (slot) slot->Reset();
         return {};
     }
-    return GetScene().Routines().Start(std::move(routine), this);
+    return GetScene().Routines().Start(std::move(routine), this, slot);
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {

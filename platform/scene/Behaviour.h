@@ -13,8 +13,10 @@ public:
     void SetEnabled(bool value);
 
     /// Starts a routine owned by this behaviour; its first step runs before this returns. On a behaviour
-    /// that is not active and enabled nothing starts, a warning is logged and the handle is empty.
-    RoutineHandle StartRoutine(Routine routine);
+    /// that is not active and enabled nothing starts, a warning is logged and the handle is empty. With
+    /// `slot`, the handle is stored there before the first step (empty if nothing starts), and the step
+    /// may stop or replace what is in it.
+    RoutineHandle StartRoutine(Routine routine, RoutineHandle* slot = nullptr);
     /// Stops one routine; empty, finished and foreign handles are ignored.
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

@@ -15,8 +15,11 @@ constexpr double kWaitSlackSeconds = 1e-5;
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner) {
-    if (!routine.Valid()) return {};
+RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, RoutineHandle* slot) {
+    if (!routine.Valid()) {
+        if (slot) slot->Reset();
+        return {};
+    }
     std::uint32_t index;
     if (!freeRecords.empty()) {
         index = freeRecords.back();
@@ -39,6 +42,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner) {
     if (passDepth == 0 && deadEntries > 32 && deadEntries * 2 > order.size()) CompactOrder();
     order.push_back({index, r.generation});
     RoutineHandle handle{index, r.generation};
+    if (slot) *slot = handle;
     Resume(index);
     return handle;
 }

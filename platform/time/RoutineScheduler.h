@@ -20,8 +20,9 @@ public:
     ~RoutineScheduler();
 
     /// Starts `routine` for `owner` and runs its first step before returning. An empty Routine gives an
-    /// empty handle. The handle is already finished when the routine ended in its first step.
-    RoutineHandle Start(Routine routine, Behaviour* owner);
+    /// empty handle. The handle is already finished when the routine ended in its first step. With
+    /// `slot`, the handle is stored there before the first step runs, so that step finds itself in it.
+    RoutineHandle Start(Routine routine, Behaviour* owner, RoutineHandle* slot = nullptr);
     /// Stops a routine; it never resumes. A routine stopping itself (or its slot) keeps running until it
     /// next suspends, and is destroyed then. Empty, finished or stale handles are ignored.
     void Stop(RoutineHandle handle);

@@ -1,30 +1,17 @@
 #include "standard/util/BehaviourExtensions.h"
 
-#include <cstdint>
-
 namespace standard::BehaviourExtensions {
 
 using platform::Behaviour;
 using platform::Routine;
 using platform::RoutineHandle;
 
-namespace {
-// Stands in the slot for a routine whose first step is running: its handle exists only once
-// StartRoutine returns. No scheduler record has this index, so stopping it is a no-op.
-constexpr RoutineHandle kStarting{UINT32_MAX, UINT32_MAX};
-}  // namespace
-
 void RestartRoutine(Behaviour& owner, RoutineHandle& routineVariable, Routine routineFunction) {
     // Stop-old, store-new, start-new: the slot never holds the routine this call stopped.
+    // The new routine is in the slot while its first step runs, so a step that restarts or stops the
+    // slot stops this very routine and the slot keeps what that step left there.
     if (routineVariable) owner.StopRoutine(routineVariable);
-    routineVariable = kStarting;
-    RoutineHandle started = owner.StartRoutine(std::move(routineFunction));
-    // The new routine was in the slot during its first step; if that step restarted or stopped the slot,
-    // it stopped this routine, and the slot keeps what that step left there.
-    if (routineVariable == kStarting)
-        routineVariable = started;
-    else
-        owner.StopRoutine(started);
+    owner.StartRoutine(std::move(routineFunction), &routineVariable);
 }
 
 void SafeStopRoutine(Behaviour& owner, RoutineHandle& routine) {
