@@ -7,6 +7,7 @@
 #include "game/flow/World.h"
 #include "game/goals/NpcActor.h"
 #include "platform/scene/Node.h"
+#include "tests/game/support/VerdictRecorder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ExpectNear.h"
 
@@ -25,9 +26,7 @@ protected:
         world = &root.AddComponent<World>();
         effect = &scene.CreateNode("KissEffect");
         world->kissSuccessEffect = effect;
-        world->onProgress += [this](float p) { progress.push_back(p); };
-        world->onClear += [this] { ++clears; };
-        world->onFail += [this] { ++fails; };
+        verdicts.Listen(world->onProgress, world->onClear, world->onFail);
         Step(1, kDt);
     }
     // A live stand stage whose characters stand while `playerUp` / `npcUp` hold a head high.
@@ -54,20 +53,17 @@ protected:
         playerHead->SetPosition(vec3(0, player ? 1.4f : 0.2f, 0));
         npcHead->SetPosition(vec3(0, npc ? 1.4f : 0.2f, 0));
     }
-    int RunToVerdict(int limit = 400) {
-        int frames = 0;
-        while (clears + fails == 0 && frames < limit) {
-            Step(1, kDt);
-            ++frames;
-        }
-        return frames;
+    int RunToVerdict() {
+        return verdicts.RunToVerdict([this] { Step(1, kDt); });
     }
     World* world = nullptr;
     Node* effect = nullptr;
     Node* playerHead = nullptr;
     Node* npcHead = nullptr;
-    std::vector<float> progress;
-    int clears = 0, fails = 0;
+    game::testing::VerdictRecorder verdicts;
+    std::vector<float>& progress = verdicts.progress;
+    int& clears = verdicts.clears;
+    int& fails = verdicts.fails;
 };
 
 TEST_F(WorldJudgeTest, KissTimeFillsDrainsAndClearsWhereTheLastContactBegan) {

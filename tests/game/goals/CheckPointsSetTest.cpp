@@ -6,6 +6,7 @@
 #include "game/goals/CheckPoint.h"
 #include "game/goals/CheckPointsSet.h"
 #include "platform/scene/Node.h"
+#include "tests/game/support/VerdictRecorder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace game {
@@ -33,24 +34,19 @@ protected:
             set.checkPoints[i]->target = handles[i];
             set.checkPoints[i]->checking = true;
         }
-        set.onProgress += [this](float p) { progress.push_back(p); };
-        set.onClear += [this] { ++clears; };
-        set.onFail += [this] { ++fails; };
+        verdicts.Listen(set.onProgress, set.onClear, set.onFail);
         Step(1, kDt);
         return set;
     }
     // Frames run until a verdict, at most `limit`; returns how many ran.
-    int RunToVerdict(int limit = 400) {
-        int frames = 0;
-        while (clears + fails == 0 && frames < limit) {
-            Step(1, kDt);
-            ++frames;
-        }
-        return frames;
+    int RunToVerdict() {
+        return verdicts.RunToVerdict([this] { Step(1, kDt); });
     }
     std::vector<Node*> handles;
-    std::vector<float> progress;
-    int clears = 0, fails = 0;
+    game::testing::VerdictRecorder verdicts;
+    std::vector<float>& progress = verdicts.progress;
+    int& clears = verdicts.clears;
+    int& fails = verdicts.fails;
 };
 
 TEST_F(CheckPointsSetTest, InsideTestIsPlanarAndStrict) {
