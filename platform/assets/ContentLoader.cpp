@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentChecks.h"
 #include "platform/assets/FieldReaders.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ProjectSettings.h"
@@ -156,6 +157,10 @@ private:
     bool Finish() {
         for (const Pending& p : pending)
             if (!ReadComponent(p)) return false;
+        // Checks that look at other nodes run once every field of the file is in.
+        for (const Pending& p : pending)
+            if (Result<void> checked = ContentChecks::CheckComponent(*p.component); !checked)
+                return Fail(p.path, std::string(p.type->Name()) + ": " + checked.ErrorMessage());
         for (Node* root : roots) root->SetActive(rootActive[root]);
         return true;
     }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentChecks.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/scene/Scene.h"
@@ -79,8 +80,17 @@ std::vector<std::string> ContentCheck::Run(const std::vector<fs::path>& paths) {
             files.push_back(fs::relative(path, root, ec));
         }
         std::sort(files.begin(), files.end());
-        for (const fs::path& relative : files)
-            if (IsNodeFile(root, relative)) CheckFile(root, relative, errors);
+        for (const fs::path& relative : files) {
+            if (IsNodeFile(root, relative)) {
+                CheckFile(root, relative, errors);
+            } else if (const auto* check =
+                           platform::ContentChecks::FindFileCheck(relative.extension().string())) {
+                // Asset files of other kinds (clips, controllers) load through their own readers.
+                fs::path name = relative;
+                platform::Result<void> checked = (*check)(name.replace_extension().generic_string());
+                if (!checked) errors.push_back(checked.ErrorMessage());
+            }
+        }
     }
     return errors;
 }

@@ -1,0 +1,3 @@
+#include "tests/platform/anim/AnimProbe.h"
+
+REGISTER_COMPONENT(animtest::AnimProbe, Behaviour)
