@@ -1,7 +1,10 @@
 #include "game/flow/PlayScreen.h"
 
+#include "game/character/IKHandleUI.h"
 #include "game/flow/KissGauge.h"
-// #include "platform/anim/Animator.h"
+#include "game/flow/MainScene.h"
+#include "game/flow/MainUI.h"
+#include "platform/anim/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -14,6 +17,22 @@ void PlayScreen::OnCreate() {
     kissGauge = GetComponentInChildren<KissGauge>(true);
     if (startButton) startButton->onClick += [this] { OnClickStartButton(); };
     if (hintButton) hintButton->onClick += [this] { OnClickHintButton(); };
+    // The grips raise one release event for the whole program; each live play screen listens to it
+    // for its own scene until it goes away.
+    releaseToken = IKHandleUI::onAnyRelease += [scene = &GetScene()] { OnGripReleased(*scene); };
+}
+
+void PlayScreen::OnDestroy() {
+    IKHandleUI::onAnyRelease -= releaseToken;
+}
+
+void PlayScreen::OnGripReleased(platform::Scene& scene) {
+    if (playerMove) return;
+    playerMove = true;
+    platform::Node* root = scene.FindWithTag("MainScene");
+    MainScene* mainScene = root ? root->GetComponent<MainScene>() : nullptr;
+    if (!mainScene || !mainScene->ui) return;
+    if (PlayScreen* play = mainScene->ui->GetScreen<PlayScreen>()) play->ShowStartButton();
 }
 
 void PlayScreen::Init() {
@@ -28,7 +47,7 @@ void PlayScreen::Show() {
 }
 
 void PlayScreen::OnClickStartButton() {
-    // if (startButtonAni) startButtonAni->SetTrigger("End");
+    if (startButtonAni) startButtonAni->SetTrigger("End");
     onStartButton();
     if (kissGauge) kissGauge->GetNode().SetActive(true);
     if (hintButton) hintButton->GetNode().SetActive(false);

@@ -9,6 +9,7 @@ namespace platform {
 class Animator;
 class Button;
 class Node;
+class Scene;
 }  // namespace platform
 
 namespace game {
@@ -23,7 +24,7 @@ public:
         v("startButton", startButton);
         v("hintButton", hintButton);
         v("preview", preview);
-        // v("startButtonAni", startButtonAni);
+        v("startButtonAni", startButtonAni);
         v("kissGauge", kissGauge);
     }
     template <class M>
@@ -33,8 +34,9 @@ public:
         m("ShowStartButton", &PlayScreen::ShowStartButton);
     }
 
-    /// Finds the gauge and listens to the start and hint buttons.
+    /// Finds the gauge and listens to the start and hint buttons and to the grips' releases.
     void OnCreate() override;
+    void OnDestroy() override;
     /// Clears playerMove, hides the preview and the start button, shows the hint button.
     void Init() override;
     void Show() override;
@@ -49,6 +51,9 @@ public:
     void ShowStartButton();
     /// Resets the gauge and hides it.
     void InitGauge();
+    /// The first release of a grip after Init: sets playerMove and shows the start button of the play
+    /// screen that the "MainScene" node's registry holds (none without that node).
+    static void OnGripReleased(platform::Scene& scene);
 
     platform::Action<> onStartButton;
     platform::Button* startButton = nullptr;
@@ -60,6 +65,9 @@ public:
 
     /// False after every Init; set by the grips at the first release of a handle.
     static inline bool playerMove = false;
+
+private:
+    platform::ActionToken releaseToken = 0;
 };
 
 }  // namespace game
