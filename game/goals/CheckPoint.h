@@ -20,7 +20,7 @@ public:
     void Fields(V& v) {
         v("notCheck", notCheck);
         v("radius", radius);
-        v("type", type);
+        v("bodyPart", type);  // "type" names the component in files
         v("checking", checking);
         v("isInside", isInside);
         v("target", target);
