@@ -2,12 +2,12 @@
 // a scene file holds a list of root nodes. A node has "name", "tag", "layer", "active", "position",
 // "rotation" (Euler degrees), "scale", "components" ({"type": Name, field: value, ...}) and "children";
 // or "template": name with overrides of those and a "set" map ("Path/To/Node" for node values,
-// "Path/To/Node:Type" for a component's fields, "" for the instance root; a node value
-// {"template": name, ...} swaps that node for a copy of another template, in the same place). References are
-// "@path" (a node) and "@path:Type" (a component), from the file's root; a reference without "@" names a
-// template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root. A load either builds
-// everything or nothing: on any error the partial tree is removed and the error reads "file: node path:
-// message".
+// "Path/To/Node:Type" for a component's fields, "" for the instance root). References are "@path" (a
+// node) and "@path:Type" (a component), from the file's root; a reference without "@" names a
+// template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root. A load either builds everything or
+// nothing: on any error the partial tree is removed and the error reads "file: node path: message".
+// In "set", a node value {"template": name, ...} swaps that node for a copy of another template, in the
+// same place among its siblings (a character's model, say).
 #pragma once
 
 #include <string_view>
