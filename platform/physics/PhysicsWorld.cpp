@@ -984,6 +984,11 @@ void PhysicsWorld::FixedStep(float seconds) {
     ++impl->steps;
 }
 
+void PhysicsWorld::ParentChanged(Node&) {
+    // A move can hand colliders anywhere below the node to another body, or to none.
+    impl->topologyDirty = true;
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl->Sync(true);
 }
