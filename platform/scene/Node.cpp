@@ -70,6 +70,8 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         }
     }
     MarkWorldDirty();
+    // Systems that index the tree (which body owns a collider) hear of the move first.
+    for (std::size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i]->ParentChanged(*this);
     scene->RefreshActivation(*this);
 }
 
