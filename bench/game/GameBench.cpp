@@ -15,6 +15,7 @@
 #include "platform/app/HeadlessBackend.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/time/Time.h"
 #include "tests/e2e/GameDriver.h"
 #include "tests/e2e/StarterPoses.h"
 
@@ -102,8 +103,8 @@ void BM_PosingFrame(benchmark::State& state) {
     for (auto _ : state) move();
     state.counters["allocs_per_frame"] =
         double(bench::AllocationCount() - allocations) / double(state.iterations());
-    state.counters["us_per_frame"] = benchmark::Counter(double(state.iterations()) * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PosingFrame)->Unit(benchmark::kMicrosecond);
 
