@@ -81,6 +81,25 @@ DateTime StoredDate(const char* what, DateTime parts, DateTime fallback) {
     return fallback;
 }
 
+// The house-ad dates are four keys under one stem (year, month, day, hour), defaulting to the release.
+DateTime HouseAdDate(const std::string& stem, const char* what) {
+    const PublishSettings& release = PublishSettings::Current();
+    DateTime parts{PlayerPrefsManager::GetProperty(stem + "Year", release.releaseYear),
+                   PlayerPrefsManager::GetProperty(stem + "Month", release.releaseMonth),
+                   PlayerPrefsManager::GetProperty(stem + "Day", release.releaseDay),
+                   PlayerPrefsManager::GetProperty(stem + "Hour", release.releaseHour),
+                   0,
+                   0};
+    return StoredDate(what, parts, release.ReleaseDate());
+}
+
+void StoreHouseAdDate(const std::string& stem, const DateTime& dateTime) {
+    PutInt(stem + "Year", dateTime.year);
+    PutInt(stem + "Month", dateTime.month);
+    PutInt(stem + "Day", dateTime.day);
+    PutInt(stem + "Hour", dateTime.hour);
+}
+
 const std::vector<int32_t>& Unused(NamePool& pool) {
     if (!pool.built) {
         pool.built = true;
@@ -242,37 +261,19 @@ void PlayerPrefsManager::UpdateLastAccess() {
 }
 
 DateTime PlayerPrefsManager::LastUpdateHouseAdPopup() {
-    DateTime parts{LastUpdateHouseAdPopupYear(),
-                   LastUpdateHouseAdPopupMonth(),
-                   LastUpdateHouseAdPopupDay(),
-                   LastUpdateHouseAdPopupHour(),
-                   0,
-                   0};
-    return StoredDate("house-ad pop-up update", parts, PublishSettings::Current().ReleaseDate());
+    return HouseAdDate("HouseAdPopup", "house-ad pop-up update");
 }
 
 void PlayerPrefsManager::UpdateLastHouseAdPopupDate(const DateTime& dateTime) {
-    SetProperty("HouseAdPopupYear", dateTime.year);
-    SetProperty("HouseAdPopupMonth", dateTime.month);
-    SetProperty("HouseAdPopupDay", dateTime.day);
-    SetProperty("HouseAdPopupHour", dateTime.hour);
+    StoreHouseAdDate("HouseAdPopup", dateTime);
 }
 
 DateTime PlayerPrefsManager::LastUpdateHouseAdNative() {
-    DateTime parts{LastUpdateHouseAdNativeYear(),
-                   LastUpdateHouseAdNativeMonth(),
-                   LastUpdateHouseAdNativeDay(),
-                   LastUpdateHouseAdNativeHour(),
-                   0,
-                   0};
-    return StoredDate("house-ad list update", parts, PublishSettings::Current().ReleaseDate());
+    return HouseAdDate("HouseAdNative", "house-ad list update");
 }
 
 void PlayerPrefsManager::UpdateLastHouseAdNativeDate(const DateTime& dateTime) {
-    SetProperty("HouseAdNativeYear", dateTime.year);
-    SetProperty("HouseAdNativeMonth", dateTime.month);
-    SetProperty("HouseAdNativeDay", dateTime.day);
-    SetProperty("HouseAdNativeHour", dateTime.hour);
+    StoreHouseAdDate("HouseAdNative", dateTime);
 }
 
 int32_t PlayerPrefsManager::GetIngameRankExp(int32_t ingameRank) {
