@@ -63,6 +63,7 @@ int SoundPool::Play(int fileId, float leftVolume, float rightVolume, int priorit
     if (Sounding(*chosen)) AudioDevice::Halt(chosen->channel);
     AudioClip& clip = *files[size_t(fileId - 1)];
     chosen->id = nextStreamId++;
+    chosen->file = fileId;
     chosen->priority = priority;
     chosen->loop = loop < 0 ? -1 : loop;
     chosen->startTime = AudioDevice::Now();
@@ -100,6 +101,15 @@ int SoundPool::PlayingCount() const {
 float SoundPool::StreamVolume(int streamId) const {
     const Stream* stream = Find(streamId);
     return stream ? stream->volume : -1.0f;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int SoundPool::StreamFile(int streamId) const {
+    const Stream* stream = Find(streamId);
+    return stream ? stream->file : 0;
 }
 
 }  // namespace platform

@@ -36,10 +36,13 @@ public:
     int PlayingCount() const;
     /// The volume a stream was last given (left); -1 for a stream that does not play.
     float StreamVolume(int streamId) const;
+    /// The file a stream plays; 0 for a stream that does not play.
+    int StreamFile(int streamId) const;
 
 private:
     struct Stream {
         int id = 0;
+        int file = 0;
         int channel = -1;
         int priority = 0;
         int loop = 0;
