@@ -13,6 +13,7 @@
 #include "platform/system/PhoneServices.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "standard/frame/SingleInstance.h"
 #include "standard/frame/SoundManager.h"
 #include "standard/frame/Vibration.h"
 
@@ -33,17 +34,13 @@ const platform::CanvasScaler* commonScaler = nullptr;
 }  // namespace
 
 void DeviceManager::OnCreate() {
-    if (Instance && Instance != this) {
-        GetNode().SetActive(false);
-        return;
-    }
-    Instance = this;
+    if (!RegisterInstance(*this, Instance)) return;
     Init();
     StartRoutine(ChangeResolution());
 }
 
 void DeviceManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(*this, Instance);
 }
 
 void DeviceManager::Init() {

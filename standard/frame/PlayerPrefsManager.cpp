@@ -10,6 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "standard/frame/Clock.h"
 #include "standard/frame/PublishSettings.h"
+#include "standard/frame/SingleInstance.h"
 
 namespace standard {
 
@@ -132,16 +133,12 @@ void AddUsed(NamePool& pool, int32_t num) {
 }  // namespace
 
 void PlayerPrefsManager::OnCreate() {
-    if (Instance && Instance != this) {
-        GetNode().SetActive(false);
-        return;
-    }
-    Instance = this;
+    if (!RegisterInstance(*this, Instance)) return;
     if (FirstAccess()) FirstAccess(false);
 }
 
 void PlayerPrefsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(*this, Instance);
 }
 
 platform::SettingsStore& PlayerPrefsManager::Store() {

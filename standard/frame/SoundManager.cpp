@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "standard/frame/PlayerPrefsManager.h"
+#include "standard/frame/SingleInstance.h"
 #include "standard/util/BehaviourExtensions.h"
 
 namespace standard {
@@ -21,11 +22,7 @@ SoundManager::SoundManager() = default;
 SoundManager::~SoundManager() = default;
 
 void SoundManager::OnCreate() {
-    if (Instance && Instance != this) {
-        GetNode().SetActive(false);
-        return;
-    }
-    Instance = this;
+    if (!RegisterInstance(*this, Instance)) return;
     // The logo screen is silent: the switch reads off in memory only, so the player's stored choice
     // survives an app that ends before the logo does.
     initSoundState = PlayerPrefsManager::SoundState();
@@ -46,8 +43,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
+    if (!ReleaseInstance(*this, Instance)) return;
     PlayerPrefsManager::SetSoundStateOverride(std::nullopt);
     delayStopLoopRoutine.Reset();
     delayPlayOneShotRoutine.Reset();
