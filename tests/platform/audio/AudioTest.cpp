@@ -144,8 +144,8 @@ TEST_F(AudioTest, PoolPlaysOnAtMostItsStreamsAndTakesTheOldestWhenFull) {
 
 namespace {
 
-// Each test runs in a process of its own, so this is the device's first use.
 TEST(AudioDeviceTest, WithoutADeviceTheFirstUseSaysOnceThatSoundIsSilent) {
+    AudioDevice::Close();
     LogCapture log;
     bool silent = AudioDevice::IsSilent();
     AudioDevice::AcquireChannel();
