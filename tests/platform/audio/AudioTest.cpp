@@ -59,7 +59,7 @@ TEST_F(AudioTest, ContentSoundsLoadAndBadFilesAreRefusedWithTheirReason) {
     };
     const Case cases[] = {
         {"", "no RIFF WAVE header"},
-        {"RIFF\x04\0\0\0AVI ", "no RIFF WAVE header"},
+        {std::string("RIFF\x04\0\0\0AVI ", 12), "no RIFF WAVE header"},
         {Wav(10, 22000, 3), "not PCM (format 3)"},
         {Wav(10, 22000, 1, 24), "24-bit samples"},
         {Wav(10, 22000, 1, 16, 6), "6 channels"},
