@@ -5,10 +5,13 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineFixture.h"
@@ -122,6 +125,30 @@ TEST_F(SpriteAtlasTest, PicturesFontsAndListsThatAreNotFilesAreRefusedByName) {
         EXPECT_NE(loaded.ErrorMessage().find(c.message), std::string::npos) << loaded.ErrorMessage();
     }
     fs::remove(outside);
+}
+
+TEST_F(SpriteAtlasTest, ARawImageShowsTheRenderTextureOfTheCameraItNames) {
+    Write("preview.json", R"({ "name": "Root", "children": [
+        { "name": "Preview", "components": [ { "type": "Camera", "targetTextureWidth": 64,
+                                               "targetTextureHeight": 32 } ] },
+        { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+            { "name": "Image", "components": [ { "type": "RawImage", "cameraTexture": "@Preview:Camera" } ] } ] } ] })");
+    auto made = AssetDatabase::LoadTemplate("preview");
+    ASSERT_TRUE(made) << made.ErrorMessage();
+    Node& copy = Instantiate(*made.Value(), scene);
+    auto* camera = copy.Find("Preview")->GetComponent<Camera>();
+    auto* image = copy.Find("Canvas/Image")->GetComponent<RawImage>();
+    // The copy shows the copied camera's picture, made when that camera was created.
+    EXPECT_EQ(image->cameraTexture, camera);
+    ASSERT_NE(camera->targetTexture, nullptr);
+    EXPECT_EQ(image->GetTexture(), camera->targetTexture);
+    EXPECT_EQ(image->GetTexture()->Width(), 64);
+    // A texture set by code takes over.
+    Texture other(2, 2, {});
+    image->SetTexture(&other);
+    EXPECT_EQ(image->MainTexture(), &other);
+    image->SetTexture(nullptr);
+    EXPECT_EQ(image->MainTexture(), camera->targetTexture);
 }
 
 TEST(SpriteListTest, NumbersOutOfRangeAreRefusedBeforeUse) {
