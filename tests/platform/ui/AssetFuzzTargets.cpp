@@ -1,5 +1,7 @@
 #include "tests/platform/ui/AssetFuzzTargets.h"
 
+#include <zlib.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +35,9 @@ void FuzzFont(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-void FuzzImage(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void DecodeAndTouch(const std::uint8_t* data, std::size_t size) {
     auto texture = Texture::Decode(data, size, "fuzz.png");
     if (!texture) return;
     const Texture& t = *texture.Value();
@@ -42,6 +46,33 @@ void FuzzImage(const std::uint8_t* data, std::size_t size) {
     for (auto [x, y] : {std::pair{0, 0}, {t.Width() - 1, t.Height() - 1}, {t.Width() / 2, t.Height() / 2}})
         sum = sum + t.GetPixel(x, y).a;
     (void)sum;
+}
+
+// The decoder library is not instrumented, so coverage cannot steer mutations past its chunk checksums;
+// with the checksums made right again, mutated chunk contents reach its parsers.
+std::vector<std::uint8_t> WithChunkChecksumsFixed(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> out(data, data + size);
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(out[at]) << 24 | std::uint32_t(out[at + 1]) << 16 | std::uint32_t(out[at + 2]) << 8 |
+               out[at + 3];
+    };
+    for (std::size_t at = 8; at + 12 <= out.size();) {
+        std::size_t length = u32(at);
+        if (length > out.size() - at - 12) break;
+        uLong crc = crc32(0, out.data() + at + 4, uInt(length + 4));
+        for (int i = 0; i < 4; ++i) out[at + 8 + length + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
+        at += 12 + length;
+    }
+    return out;
+}
+
+}  // namespace
+
+void FuzzImage(const std::uint8_t* data, std::size_t size) {
+    DecodeAndTouch(data, size);
+    if (size < 8) return;
+    std::vector<std::uint8_t> fixed = WithChunkChecksumsFixed(data, size);
+    DecodeAndTouch(fixed.data(), fixed.size());
 }
 
 void FuzzSpriteList(const std::uint8_t* data, std::size_t size) {
