@@ -53,8 +53,8 @@ void DecodeAndTouch(const std::uint8_t* data, std::size_t size) {
 std::vector<std::uint8_t> WithChunkChecksumsFixed(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> out(data, data + size);
     auto u32 = [&](std::size_t at) {
-        return std::uint32_t(out[at]) << 24 | std::uint32_t(out[at + 1]) << 16 | std::uint32_t(out[at + 2]) << 8 |
-               out[at + 3];
+        return std::uint32_t(out[at]) << 24 | std::uint32_t(out[at + 1]) << 16 |
+               std::uint32_t(out[at + 2]) << 8 | out[at + 3];
     };
     for (std::size_t at = 8; at + 12 <= out.size();) {
         std::size_t length = u32(at);
