@@ -104,14 +104,14 @@ Result<std::unique_ptr<Font>> Font::Load(std::string name, const std::string& re
     if (!made) return made;
     Font& font = *made.Value();
     const std::string* paths[3] = {&boldPath, &italicPath, &boldItalicPath};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         if (paths[i]->empty()) continue;
         // The other styles are read when first asked for; a missing file is an error now, not then.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(*paths[i], ec)) return Error{*paths[i] + ": no such font file"};
         auto face = std::make_unique<Face>();
         face->path = *paths[i];
-        font.faces[std::size_t(i + 1)] = std::move(face);
+        font.faces[i + 1] = std::move(face);
     }
     return made;
 }
