@@ -35,10 +35,10 @@ bool FitsAGlyphBox(FT_GlyphSlot slot) {
 
 }  // namespace
 
-// One face of the family. Its file is read on first use; FreeType reads the face from `bytes` for as long
-// as it is open, so they never move once it is.
+// One face of the family. A style face's file is read on first use (the regular one at load); FreeType
+// reads the face from `bytes` for as long as it is open, so they never move once it is.
 struct Font::Face {
-    std::string path;  // for first use and messages; empty once loaded from memory
+    std::string path;  // the file a style face is read from on first use; empty for the regular face
     std::string bytes;
     FT_Face face = nullptr;
     bool tried = false;                        // opening was attempted
