@@ -1,7 +1,9 @@
 // The game headless through its real main scene. One whole attempt of the starter check point stage
 // (reset, scripted drags, start, judged physics to the verdict): milliseconds per attempt and its speed
 // over real time. A steady posing frame (a grip held and moving): microseconds (the Time column) and
-// heap allocations.
+// heap allocations. The attempt's wall time includes the durable settings write of its clear (a
+// committed SQLite transaction in the temporary folder); TMPDIR=/dev/shm leaves that write's disk wait
+// out and shows the game's own cost.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
