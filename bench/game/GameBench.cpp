@@ -1,6 +1,9 @@
 // The game headless through its real main scene. One whole attempt of the starter check point stage
 // (reset, scripted drags, start, judged physics to the verdict): milliseconds per attempt and its speed
-// over real time. A steady posing frame (a grip held and moving): microseconds and heap allocations.
+// over real time. A steady posing frame (a grip held and moving): microseconds (the Time column) and
+// heap allocations. The attempt's wall time includes the durable settings write of its clear (a
+// committed SQLite transaction in the temporary folder); TMPDIR=/dev/shm leaves that write's disk wait
+// out and shows the game's own cost.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +13,8 @@
 #include <filesystem>
 
 #include "bench/support/AllocationCounter.h"
+#include "game/flow/IrisFailed.h"
+#include "game/flow/IrisFinish.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessBackend.h"
@@ -56,13 +61,19 @@ struct Game {
     double Attempt() {
         (void)SettingsStore::Shared().SetInt("StageNum", 1);
         double start = Time::time;
+        // As the overlay's next control does: the player goes on from the last verdict.
+        driver.mainScene->irisFinish->Hide();
+        driver.mainScene->irisFailed->Hide();
         driver.mainScene->Restart();
         driver.Run(0.2f);
         game::testing::PoseStarterCheckPointStage(driver);
         int before = verdicts;
         driver.Tap("StartButton");
         for (int i = 0; i < 600 && verdicts == before; ++i) driver.Step();
-        // The player goes on: the iris's next control restarts.
+        if (verdicts == before) {
+            std::fprintf(stderr, "bench_game: the attempt reached no verdict\n");
+            std::exit(1);
+        }
         return Time::time - start;
     }
 };
@@ -103,8 +114,6 @@ void BM_PosingFrame(benchmark::State& state) {
     for (auto _ : state) move();
     state.counters["allocs_per_frame"] =
         double(bench::AllocationCount() - allocations) / double(state.iterations());
-    state.counters["us_per_frame"] = benchmark::Counter(
-        double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PosingFrame)->Unit(benchmark::kMicrosecond);
 

@@ -38,6 +38,11 @@ TEST_F(MainSceneTest, FirstLaunchShowsStageOneReadyToPoseWithTheTutorialHand) {
     EXPECT_EQ(game.FindActive("Preview"), nullptr);
     EXPECT_EQ(game.FindActive("KissGauge"), nullptr);
     EXPECT_NE(scene.FindWithTag("TextBox"), nullptr);
+    // The back key reaches the topmost screen, which ignores it.
+    game.mainScene->ui->OnClickBackButton();
+    game.Step();
+    EXPECT_TRUE(game.Play().GetNode().ActiveSelf());
+    EXPECT_NE(game.FindActive("HintButton"), nullptr);
 }
 
 TEST_F(MainSceneTest, StartButtonWaitsForTheFirstReleaseOfAGrip) {
@@ -91,6 +96,7 @@ TEST_F(MainSceneTest, AFailKeepsTheStageNumberAndBringsTheSameStageBackReset) {
     Node& foot = *game.Player().GetHandle(BodyPart::FootLeft);
     vec3 footStart = foot.Position();
     vec3 bodyStart = game.Player().GetNode().Position();
+    ASSERT_TRUE(game.Tap("HintButton"));
     ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.3f, 1.1f)));  // the star wants the foot
     ASSERT_TRUE(game.Tap("StartButton"));
     game.Run(3.2f);
@@ -106,6 +112,8 @@ TEST_F(MainSceneTest, AFailKeepsTheStageNumberAndBringsTheSameStageBackReset) {
     limber::testing::ExpectNear(foot.Position(), footStart, 1e-3f);
     limber::testing::ExpectNear(game.Player().GetNode().Position(), bodyStart, 1e-3f);
     EXPECT_EQ(game.FindActive("StartButton"), nullptr);
+    EXPECT_EQ(game.FindActive("Preview"), nullptr);
+    EXPECT_NE(game.FindActive("HintButton"), nullptr);
     EXPECT_NE(scene.FindWithTag("TextBox"), nullptr);
     EXPECT_TRUE(game.LiveStage().tutorial->hand->ActiveSelf());  // still the first stage of a new player
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "game/goals/CapeView.h"
 #include "game/goals/Item.h"
 #include "game/goals/NpcActor.h"
 #include "game/goals/Tutorial.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Cloth.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Node.h"
 #include "tests/support/EngineFixture.h"
@@ -88,6 +90,33 @@ TEST_F(StagePartsTest, TutorialHandGoesAtTheFirstPressAnywhereAndStaysGone) {
     backend.QueuePointer(vec2(20, 10), true);
     Step(2);
     EXPECT_FALSE(hand.ActiveSelf());
+}
+
+TEST_F(StagePartsTest, CapeViewStretchesOneSegmentBetweenEachPairOfClothRows) {
+    Node& capeNode = scene.CreateNode("Cape");
+    capeNode.SetPosition(vec3(0, 2, 0));
+    capeNode.SetActive(false);
+    auto& cloth = capeNode.AddComponent<Cloth>();
+    cloth.resolutionX = 3;
+    cloth.resolutionY = 3;
+    capeNode.SetActive(true);
+    Node& view = scene.CreateNode("View");
+    auto& cape = view.AddComponent<CapeView>();
+    cape.cloth = &cloth;
+    for (int i = 0; i < 4; ++i) scene.CreateNode("Segment", &view);
+    Step(3);
+    ASSERT_EQ(cloth.VertexCount(), 9);
+    for (int i = 0; i < 2; ++i) {
+        vec3 a = cloth.Vertex(i * 3 + 1), b = cloth.Vertex((i + 1) * 3 + 1);
+        Node& segment = *view.Child(i);
+        EXPECT_TRUE(segment.ActiveSelf());
+        ExpectNear(segment.Position(), (a + b) * 0.5f, 1e-4f);
+        EXPECT_NEAR(segment.LocalScale().y, glm::length(b - a), 1e-4f);
+        ExpectNear(segment.Up(), Normalize(b - a), 1e-3f);
+    }
+    // Rows run out before the children do: the rest hide.
+    EXPECT_FALSE(view.Child(2)->ActiveSelf());
+    EXPECT_FALSE(view.Child(3)->ActiveSelf());
 }
 
 }  // namespace
