@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/AnimationCurve.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,6 +20,7 @@ public:
         v("offset", offset);
         v("tint", tint);
         v("label", label);
+        v("curve", curve);
     }
     template <class M>
     void Methods(M& m) {
@@ -36,6 +38,7 @@ public:
     platform::vec2 offset{0};
     platform::Color tint = platform::Color::White();
     std::string label;
+    platform::AnimationCurve curve;
     std::vector<std::string> calls;
     int validated = 0;
 };
