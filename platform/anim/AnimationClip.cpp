@@ -165,7 +165,9 @@ private:
                 if (!value.is_string()) return (Fail(at + ".path", "expected a path of node names"), false);
                 track.path = value.get<std::string>();
             } else if (key == "curve") {
-                if (track.ChannelCount() != 1)
+                // A field of an abstract type is checked when bound.
+                if (track.ChannelCount() != 1 &&
+                    !(track.property == AnimatedProperty::Field && track.fieldKind == FieldKind::Custom))
                     return (
                         Fail(at + ".curve", track.PropertyName() + " has several channels: use \"curves\""),
                         false);

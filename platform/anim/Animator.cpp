@@ -7,7 +7,8 @@
 namespace platform {
 
 void Animator::OnCreate() {
-    Bind();
+    // A trigger set before creation bound the controller already and stays set.
+    if (bound != controller.get()) Bind();
 }
 
 void Animator::Bind() {

@@ -43,4 +43,21 @@ public:
     int validated = 0;
 };
 
+/// An abstract type with a field: clips name it, and its field is found when they are bound.
+class LevelBase : public platform::Behaviour {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("level", level);
+    }
+    virtual float Scale() const = 0;
+    bool HasFrameHooks() const override { return false; }
+    float level = 0;
+};
+
+class Level : public LevelBase {
+public:
+    float Scale() const override { return 1; }
+};
+
 }  // namespace animtest
