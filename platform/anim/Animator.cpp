@@ -38,6 +38,12 @@ void Animator::OnEnable() {
     if (!IsRoutineRunning(runRoutine)) StartRoutine(RunRoutine(), &runRoutine);
 }
 
+void Animator::SetController(std::shared_ptr<AnimatorController> value) {
+    controller = std::move(value);
+    Bind();
+    if (IsActiveAndEnabled()) OnEnable();
+}
+
 int Animator::TriggerIndex(std::string_view name, const char* operation) {
     if (bound != controller.get()) Bind();
     int index = controller ? controller->FindTrigger(name) : -1;

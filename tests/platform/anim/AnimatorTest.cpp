@@ -113,6 +113,16 @@ TEST_F(AnimatorTest, UnknownTriggersAndStatesAreRefused) {
     EXPECT_FLOAT_EQ(X(), 9);
 }
 
+TEST_F(AnimatorTest, AControllerSetByCodeStartsAtItsDefaultState) {
+    Animator& a = node.AddComponent<Animator>();
+    Step();
+    a.SetController(controller);
+    EXPECT_TRUE(a.IsInState("Idle"));
+    a.SetTrigger("End");
+    Step();
+    EXPECT_TRUE(a.IsInState("Gone"));
+}
+
 TEST_F(AnimatorTest, ControllerFileErrorsNameTheirPlace) {
     struct Case {
         const char* text;
