@@ -53,7 +53,9 @@ void CheckAsset(const fs::path& relative, std::vector<std::string>& errors) {
         auto font = AssetDatabase::Load<platform::Font>(asset);
         if (!font) error = font.ErrorMessage();
     }
-    if (!error.empty()) errors.push_back(name + ": (file): " + error);
+    if (error.empty()) return;
+    // The loaders name the file they read (the picture, or the sprite list beside it) themselves.
+    errors.push_back(error.rfind(asset + ".", 0) == 0 ? error : name + ": (file): " + error);
 }
 
 void CheckFile(const fs::path& root, const fs::path& relative, std::vector<std::string>& errors) {

@@ -13,11 +13,11 @@ TEST(ContentCheck, ReportsEachFailingFileAsFileNodePathMessage) {
     // atlas pass. Pictures and fonts no file names are loaded too.
     const char* expected[] = {
         "stages/Folder.json: (file): a folder, where a content file of that name is expected",
-        "fonts/Broken.ttf: (file): ",
+        "fonts/Broken.ttf: not a TrueType font",
         "stages/Bad.json: Bad/Arm: unknown component type \"NoSuchType\"",
         "stages/BadScene.json: Root: layer: unknown layer \"Nowhere\"",
-        "ui/Loose.png: (file): ",
-        "ui/Spill.png: (file): ui/Spill: sprite \"out\" does not lie inside the picture",
+        "ui/Loose.png: not a PNG picture",
+        "ui/Spill.json: sprites[0]: sprite \"out\" does not lie inside the picture",
     };
     ASSERT_EQ(errors.size(), std::size(expected)) << ::testing::PrintToString(errors);
     for (std::size_t i = 0; i < errors.size(); ++i)
