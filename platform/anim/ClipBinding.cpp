@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/assets/JsonDocument.h"
 #include "platform/scene/Node.h"
 
 namespace platform {
@@ -23,8 +24,9 @@ struct FieldFinder final : FieldVisitor {
     }
 };
 
+/// Names from content files are shown cut short.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return JsonDocument::Quote(text);
 }
 
 std::string TrackName(std::size_t index, const AnimationTrack& track) {

@@ -137,6 +137,7 @@ TEST_F(AnimationClipTest, BadClipFilesNameTheirFault) {
         {R"({"wrap": "Loop"})", "animations/Test.clip: length: a looping clip needs a length above 0"},
         {R"({"speed": 2})",
          "animations/Test.clip: (file): unknown key \"speed\" (length, wrap, tracks or events)"},
+        {R"({"length": 1, "length": 2})", "animations/Test.clip: (file): duplicate key \"length\" at length"},
     };
     for (const Case& c : cases) {
         Result<std::shared_ptr<AnimationClip>> r =
