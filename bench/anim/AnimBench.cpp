@@ -79,6 +79,7 @@ void BM_AnimSampleOnly(benchmark::State& state) {
     // The tracks' writes alone, without the engine's frame around them.
     Fixture f;
     std::vector<ClipBinding> bindings;
+    bindings.reserve(kNodes);
     for (int i = 0; i < kNodes; ++i)
         bindings.push_back(ClipBinding::Bind(f.clip, f.animations[i]->GetNode()).Value());
     long long before = bench::AllocationCount(), frames = 0;

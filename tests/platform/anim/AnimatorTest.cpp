@@ -4,13 +4,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/scene/Node.h"
-#include "tests/platform/anim/AnimProbe.h"
 #include "tests/support/EngineFixture.h"
 
 namespace platform {
 namespace {
 
-using animtest::AnimProbe;
 using Transition = AnimatorController::Transition;
 
 /// Moves x to `x` over `seconds`.
