@@ -177,7 +177,8 @@ void ClipBinding::Sample(float clipTime) {
                 break;
             }
             case AnimatedProperty::Active: {
-                bool on = track.curves[0].Evaluate(clipTime) > 0.5f;
+                // On and off switch at the keys themselves, not where an eased curve crosses 0.5.
+                bool on = track.curves[0].EvaluateStep(clipTime) > 0.5f;
                 if (!track.curves[0].Empty() && on != t.node->ActiveSelf()) t.node->SetActive(on);
                 break;
             }

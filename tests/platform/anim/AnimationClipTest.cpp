@@ -71,14 +71,14 @@ TEST_F(AnimationClipTest, UIFieldsGoThroughTheirComponentsAndActiveTracksSwitchN
         {"path": "Element", "property": "CanvasGroup.alpha", "curve": [[0, 1], [1, 0]]},
         {"path": "Element", "property": "RectTransform.sizeDelta", "curves": {"x": [[0, 100], [1, 300]]}},
         {"path": "Element", "property": "RectTransform.anchoredPosition", "curves": {"y": [[0, 0], [1, -50]]}},
-        {"path": "Icon", "property": "active", "curve": [[0, 1], [1, 0]]}]})");
+        {"path": "Icon", "property": "active", "curve": [[0, 1], [0.9, 0]]}]})");
     ASSERT_TRUE(clip);
     // LevelBase is abstract: its field is found when the clip is bound.
     EXPECT_EQ(clip->tracks[2].fieldKind, FieldKind::Custom);
     auto& level = element.AddComponent<animtest::Level>();
     Result<ClipBinding> bound = ClipBinding::Bind(clip, root);
     ASSERT_TRUE(bound.Ok()) << bound.ErrorMessage();
-    bound.Value().Sample(0.25f);
+    bound.Value().Sample(0.85f);  // switches at its key, not where an eased curve crosses 0.5
     EXPECT_TRUE(child.ActiveSelf());
     bound.Value().Sample(1);
     EXPECT_FLOAT_EQ(image.FillAmount(), 1);  // the image clamps what the track wrote
