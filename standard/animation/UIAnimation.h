@@ -23,7 +23,8 @@ public:
 
     /// Starts a run from its delay, cancelling the one in progress; on a node that is not active in the
     /// hierarchy nothing happens and `endAction` is never called.
-    void StartAnimation(bool reverse = false, bool fromCurState = false, std::function<void()> endAction = {});
+    void StartAnimation(bool reverse = false, bool fromCurState = false,
+                        std::function<void()> endAction = {});
     /// True when the element shows its initial state.
     virtual bool CheckInitState() = 0;
 
@@ -46,7 +47,8 @@ public:
 
 protected:
     /// The member's routine for one run.
-    virtual platform::Routine AnimateRoutine(bool reverse, bool fromCurState, std::function<void()> endAction) = 0;
+    virtual platform::Routine AnimateRoutine(bool reverse, bool fromCurState,
+                                             std::function<void()> endAction) = 0;
     /// Restarts the slot with `routine` (for members with runs of their own shape).
     void Restart(platform::Routine routine);
     /// This frame's time step on the run's clock: real when `useRealTime`, else scaled.

@@ -15,7 +15,9 @@ void UIBlinkAnimation::OnCreate() {
 
 platform::Routine UIBlinkAnimation::AnimateRoutine(bool, bool fromCurState, std::function<void()>) {
     if (!canvasGroup) co_return;
-    canvasGroup->alpha = fromCurState ? std::max(canvasGroup->alpha, 0.0f) : startFromTransparent ? 0.0f : 1.0f;
+    canvasGroup->alpha = fromCurState           ? std::max(canvasGroup->alpha, 0.0f)
+                         : startFromTransparent ? 0.0f
+                                                : 1.0f;
     if (delayTime != 0) {
         if (useRealTime)
             co_await platform::WaitForSecondsRealtime{delayTime};

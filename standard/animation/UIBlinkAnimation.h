@@ -32,7 +32,8 @@ public:
 
 protected:
     /// `reverse` and `endAction` are ignored: a blink never ends by itself.
-    platform::Routine AnimateRoutine(bool reverse, bool fromCurState, std::function<void()> endAction) override;
+    platform::Routine AnimateRoutine(bool reverse, bool fromCurState,
+                                     std::function<void()> endAction) override;
 };
 
 }  // namespace standard

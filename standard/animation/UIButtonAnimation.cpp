@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
+#include "standard/frame/DeviceManager.h"
 #include "standard/util/BehaviourExtensions.h"
 
 namespace standard {
@@ -31,7 +32,7 @@ void UIButtonAnimation::OnCreate() {
 }
 
 void UIButtonAnimation::OnPointerPressed(const platform::PointerEventData&) {
-    // TODO(lead): vibration through DeviceManager once it lands
+    if (playButtonSound) DeviceManager::Vibrate(kPressVibrationMilliseconds);
     RestartRoutine(*this, scaleRoutine, ScaleRoutine());
 }
 
@@ -40,7 +41,9 @@ void UIButtonAnimation::OnPointerReleased(const platform::PointerEventData&) {
     Restore();
 }
 
-void UIButtonAnimation::StayClicked() { RestartRoutine(*this, stayClickedRoutine, StayClickedRoutine()); }
+void UIButtonAnimation::StayClicked() {
+    RestartRoutine(*this, stayClickedRoutine, StayClickedRoutine());
+}
 
 void UIButtonAnimation::ReleaseClicked() {
     if (button && button->targetGraphic) button->targetGraphic->SetTint(button->normalColor);
@@ -55,7 +58,8 @@ platform::Routine UIButtonAnimation::ScaleRoutine() {
         GetNode().SetLocalScale(platform::Lerp(initScale, clickedScale, p));
         if (decreaseShadow)
             for (std::size_t i = 0; i < shadows.size(); ++i)
-                shadows[i]->SetEffectDistance(initShadowDistances[i] + (clickedShadowDist - initShadowDistances[i]) * p);
+                shadows[i]->SetEffectDistance(initShadowDistances[i] +
+                                              (clickedShadowDist - initShadowDistances[i]) * p);
         co_await platform::NextFrame{};
     }
 }

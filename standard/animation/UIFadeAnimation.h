@@ -35,7 +35,8 @@ public:
 
 protected:
     /// The legs always advance on scaled time; useRealTime affects only the delay.
-    platform::Routine AnimateRoutine(bool reverse, bool fromCurState, std::function<void()> endAction) override;
+    platform::Routine AnimateRoutine(bool reverse, bool fromCurState,
+                                     std::function<void()> endAction) override;
 };
 
 }  // namespace standard

@@ -15,7 +15,9 @@ using platform::vec3;
 
 namespace {
 // Eased progress: the curve at p, or p itself when the curve has no keys.
-float Ease(const platform::AnimationCurve& curve, float p) { return curve.Empty() ? p : curve.Evaluate(p); }
+float Ease(const platform::AnimationCurve& curve, float p) {
+    return curve.Empty() ? p : curve.Evaluate(p);
+}
 }  // namespace
 
 void UIMoveAnimation::OnCreate() {
@@ -24,7 +26,9 @@ void UIMoveAnimation::OnCreate() {
     InitScale = GetNode().LocalScale();
 }
 
-bool UIMoveAnimation::CheckInitState() { return rectTrans && rectTrans->AnchoredPosition() == InitPos; }
+bool UIMoveAnimation::CheckInitState() {
+    return rectTrans && rectTrans->AnchoredPosition() == InitPos;
+}
 
 void UIMoveAnimation::Init() {
     if (rectTrans) rectTrans->SetAnchoredPosition(InitPos);

@@ -47,7 +47,8 @@ public:
     platform::RectTransform* rectTrans = nullptr;
 
 protected:
-    platform::Routine AnimateRoutine(bool reverse, bool fromCurState, std::function<void()> endAction) override;
+    platform::Routine AnimateRoutine(bool reverse, bool fromCurState,
+                                     std::function<void()> endAction) override;
 
 private:
     platform::Routine AdditionalCurveRoutine(bool xAxis, platform::AnimationCurve axisCurve,

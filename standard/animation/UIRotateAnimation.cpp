@@ -14,9 +14,12 @@ void UIRotateAnimation::OnCreate() {
     initAngleZ = GetNode().LocalEulerAngles().z;
 }
 
-bool UIRotateAnimation::CheckInitState() { return GetNode().LocalEulerAngles().z == initAngleZ; }
+bool UIRotateAnimation::CheckInitState() {
+    return GetNode().LocalEulerAngles().z == initAngleZ;
+}
 
-platform::Routine UIRotateAnimation::AnimateRoutine(bool, bool fromCurState, std::function<void()> endAction) {
+platform::Routine UIRotateAnimation::AnimateRoutine(bool, bool fromCurState,
+                                                    std::function<void()> endAction) {
     platform::Node& node = GetNode();
     if (delayTime != 0) {
         vec3 scale = node.LocalScale();

@@ -30,7 +30,8 @@ public:
 
 protected:
     /// `reverse` is ignored: the direction is the sign of rotateSpeed.
-    platform::Routine AnimateRoutine(bool reverse, bool fromCurState, std::function<void()> endAction) override;
+    platform::Routine AnimateRoutine(bool reverse, bool fromCurState,
+                                     std::function<void()> endAction) override;
 };
 
 }  // namespace standard

@@ -16,7 +16,9 @@ void UIScaleAnimation::OnCreate() {
     initScale = GetNode().LocalScale();
 }
 
-bool UIScaleAnimation::CheckInitState() { return GetNode().LocalScale() == initScale; }
+bool UIScaleAnimation::CheckInitState() {
+    return GetNode().LocalScale() == initScale;
+}
 
 UIScaleAnimationInfo UIScaleAnimation::GetInfo() const {
     return {useRealTime, delayTime, animTime, scaleToInitScale, deltaScale, animCurve};

@@ -41,7 +41,8 @@ public:
     platform::RectTransform* rectTrans = nullptr;
 
 protected:
-    platform::Routine AnimateRoutine(bool reverse, bool fromCurState, std::function<void()> endAction) override;
+    platform::Routine AnimateRoutine(bool reverse, bool fromCurState,
+                                     std::function<void()> endAction) override;
 };
 
 }  // namespace standard

@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/scene/Node.h"
+#include "platform/system/PhoneServices.h"
 #include "platform/time/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -23,6 +24,17 @@ namespace standard {
 namespace {
 
 using namespace platform;
+
+// Records vibrations instead of reaching the machine.
+struct RecordingPhone : PhoneServices {
+    std::vector<long long> vibrations;
+    std::string OperatingSystemDescription() override { return "test"; }
+    bool IsPackageInstalled(std::string_view) override { return false; }
+    bool IsSchemeInstalled(std::string_view) override { return false; }
+    std::string DefaultLocaleCountry() override { return ""; }
+    void Vibrate(long long milliseconds) override { vibrations.push_back(milliseconds); }
+    bool SetWifiEnabled(bool) override { return false; }
+};
 
 class UIAnimationTest : public limber::testing::EngineFixture {
 protected:
@@ -218,8 +230,12 @@ TEST_F(UIAnimationTest, ButtonReleasedDuringThePressRestoresScaleAndShadowsAtOnc
     auto& press = node.AddComponent<UIButtonAnimation>();
     press.clickedShadowDist = {0, 0};
     Step();
+    RecordingPhone phone;
+    PhoneServices::SetCurrent(&phone);
     PointerEventData data;
     press.OnPointerPressed(data);
+    PhoneServices::SetCurrent(nullptr);
+    EXPECT_EQ(phone.vibrations, std::vector<long long>{30}) << "a press asks for a short vibration";
     StepSeconds(0.05f);
     EXPECT_LT(node.LocalScale().x, 1);
     EXPECT_GT(node.LocalScale().x, 0.95f);
