@@ -141,7 +141,7 @@ bool BroadphaseQueries::SphereCast(vec3 origin, float radius, vec3 direction, fl
         float t;
         if (!QueryGeometry::SweepSphere(target, origin, direction, radius, maxDistance, t)) return;
         Found candidate{object, child, c};
-        // The nearest wins; between equals, the first in the world's order.
+        // The nearest wins; between equals, the one whose object entered the world first.
         if (any && (t > bestDistance || (t == bestDistance && !(candidate < best)))) return;
         any = true;
         best = candidate;
