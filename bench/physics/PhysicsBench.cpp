@@ -432,7 +432,7 @@ struct Field {
         ball.SetPosition({0.75f, 2, 0.75f});
         ball.AddComponent<SphereCollider>().radius = 0.2f;
         ball.AddComponent<Rigidbody>();
-        middle = {0.75f, 0.3f, 0.75f};                     // between four statics
+        middle = {0.75f, 0.3f, 0.75f};  // between four statics
         // The ball settles, and the broadphase finishes sorting the statics into its tree of resting
         // objects (it spreads that work over a hundred steps after they arrive).
         for (int s = 0; s < 300; ++s) engine.Step(kStep);
@@ -475,6 +475,15 @@ int main(int argc, char** argv) {
     PhysicsAllocator::Install();  // before either world allocates
     double poolUs = Microseconds(poolStart, std::chrono::steady_clock::now());
     double poolBytes = double(PhysicsAllocator::HeapBytes());
+    // The first world of the process, before anything else has touched the memory it gets.
+    CreationFigures firstWorld;
+    {
+        Scene scene("First");
+        double before = HeldBytes();
+        auto start = std::chrono::steady_clock::now();
+        PhysicsWorld::Of(scene);
+        firstWorld = {Microseconds(start, std::chrono::steady_clock::now()), HeldBytes() - before};
+    }
     benchmark::Initialize(&argc, argv);
     // Eleven rounds, each a run of both one after the other. A round's ratio compares runs made moments
     // apart; the medians over the rounds are printed (on a loaded machine single runs jump either way).
@@ -554,6 +563,8 @@ int main(int argc, char** argv) {
                 layerWorld.bytes / 1024);
     std::printf("%-44s %10.1f %10.1f\n", "bare Bullet, default pools (4,096)", defaultWorld.us,
                 defaultWorld.bytes / 1024);
+    std::printf("%-44s %10.1f %10.1f\n", "first layer world of the process", firstWorld.us,
+                firstWorld.bytes / 1024);
     std::printf("%-44s %10.1f %10.1f\n", "physics pool reserve, once per process", poolUs, poolBytes / 1024);
     std::printf("(goal: a world in <= 1 ms and <= 1 MB)\n");
 
