@@ -188,10 +188,10 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroying = false;
-    unsigned moveWatchers = 0;
     std::size_t storageIndex = 0;  // slot in the scene's node storage
 
     Node* parent = nullptr;
+    unsigned moveWatchers = 0;  // WatchMoves calls not yet undone
     std::vector<Node*> children;
     std::vector<std::unique_ptr<Component>> components;
 
