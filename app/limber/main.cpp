@@ -129,6 +129,11 @@ int main(int argc, char** argv) {
         platform::SettingsStore::SetDataDir(cl.dataDir);
     }
 
+    // A picture that cannot be written is known now, not after the whole run.
+    if (!cl.screenshot.empty())
+        if (auto writable = limber::CommandLine::CheckScreenshotPath(cl.screenshot); !writable)
+            return Fail(kBadUsage, writable.ErrorMessage());
+
     // A script is read whole before anything runs, so a bad one changes nothing.
     std::optional<game::PlayScript> script;
     if (!cl.input.empty()) {

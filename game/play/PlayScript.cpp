@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/assets/JsonDocument.h"
+#include "platform/assets/JsonTree.h"
 #include "platform/core/CheckedFile.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -206,7 +206,7 @@ std::string ScriptStep::Describe() const {
 }
 
 Result<PlayScript> PlayScript::Parse(std::string_view source, std::string_view text) {
-    auto doc = platform::JsonDocument::Parse(source, text);
+    auto doc = platform::JsonTree::Parse(source, text);
     if (!doc) return MakeError(doc.ErrorMessage());
     JsonValue root = doc->Root();
     std::string where(source);
@@ -269,7 +269,7 @@ std::string PlayScript::ToJson() const {
                        ", \"seconds\": " + Number(s.seconds) + " }";
                 break;
             case ScriptStep::Kind::Tap:
-                out += "{ \"tap\": " + platform::JsonDocument::Quote(s.element) + " }";
+                out += "{ \"tap\": " + platform::JsonTree::Quote(s.element) + " }";
                 break;
             case ScriptStep::Kind::Pointer: {
                 const char* phase = s.phase == ScriptStep::Phase::Down   ? "down"

@@ -1,65 +1,34 @@
-// A read-only JSON tree for modules above the platform that read small files of their own (play
-// scripts, tool records) without seeing the JSON library. Comments are allowed, as in content files.
+// Content documents as JSON (comments allowed). Every document is bounded while it is parsed: nesting
+// deeper than kMaxDepth and a key repeated within one object are refused, so no later walk over a value
+// can run out of stack and no value silently replaces another. Values from outside appear in messages
+// only as short excerpts.
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/Result.h"
 
 namespace platform {
 
-class JsonValue {
-public:
-    bool IsNull() const;
-    bool IsObject() const;
-    bool IsArray() const;
-    bool IsNumber() const;
-    bool IsString() const;
-    bool IsBool() const;
-    /// "object", "array", "number", "string", "true or false" or "null", for messages.
-    std::string KindName() const;
-
-    /// Elements of an array (0 for anything else).
-    std::size_t Size() const;
-    /// Element `index` of an array; precondition: IsArray() and index < Size().
-    JsonValue At(std::size_t index) const;
-    /// Member `key` of an object; a null value when absent or not an object (see Has).
-    JsonValue Get(std::string_view key) const;
-    bool Has(std::string_view key) const;
-    /// Member names of an object in file order.
-    std::vector<std::string> Keys() const;
-
-    /// The value; precondition: the matching Is...() holds.
-    double Number() const;
-    std::string String() const;
-    bool Bool() const;
-
-private:
-    friend class JsonDocument;
-    explicit JsonValue(const void* node) : node(node) {}
-    const void* node;
-};
-
 class JsonDocument {
 public:
-    /// Parses `text`; the error begins with `source` and says where the text breaks.
-    static Result<JsonDocument> Parse(std::string_view source, std::string_view text);
-    JsonValue Root() const;
+    using Value = nlohmann::ordered_json;
 
-    JsonDocument(JsonDocument&&) noexcept;
-    JsonDocument& operator=(JsonDocument&&) noexcept;
-    ~JsonDocument();
+    /// Deepest nesting of arrays and objects a document may use (a node tree of the loader's deepest
+    /// nesting takes about twice its levels).
+    static constexpr int kMaxDepth = 256;
+    /// Longest excerpt of a value or text shown in a message, in characters.
+    static constexpr std::size_t kMaxExcerpt = 48;
 
-    /// `text` as a JSON string literal, quotes included (for writers of small JSON files).
+    /// Parses `text`; errors read "file: (file): message" with the place in the document.
+    static Result<Value> Parse(std::string_view file, std::string_view text);
+    /// `value` as JSON, cut to about kMaxExcerpt characters ("..." where cut).
+    static std::string Excerpt(const Value& value);
+    /// `text` in double quotes, cut to kMaxExcerpt characters ("..." where cut).
     static std::string Quote(std::string_view text);
-
-private:
-    struct Tree;
-    explicit JsonDocument(std::unique_ptr<Tree> tree);
-    std::unique_ptr<Tree> tree;
 };
 
 }  // namespace platform

@@ -16,7 +16,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/assets/JsonDocument.h"
+#include "platform/assets/JsonTree.h"
 #include "platform/core/CheckedFile.h"
 
 extern char** environ;
@@ -162,7 +162,7 @@ ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& 
     std::string verdict;
     std::ifstream in(events);
     for (std::string line; std::getline(in, line);) {
-        auto doc = platform::JsonDocument::Parse("events", line);
+        auto doc = platform::JsonTree::Parse("events", line);
         if (!doc) continue;
         JsonValue e = doc->Root();
         std::string name = e.Get("event").IsString() ? e.Get("event").String() : "";
@@ -203,10 +203,10 @@ game::PlayScript StageTool::Nudged(const game::PlayScript& proof, float nudge, u
 
 namespace {
 
-platform::Result<platform::JsonDocument> ReadTemplate(const StageEntry& stage) {
+platform::Result<platform::JsonTree> ReadTemplate(const StageEntry& stage) {
     auto text = platform::CheckedFile::Read(stage.file, kMaxReadBytes);
     if (!text) return MakeError(text.ErrorMessage());
-    return platform::JsonDocument::Parse(stage.file.string(), *text);
+    return platform::JsonTree::Parse(stage.file.string(), *text);
 }
 
 }  // namespace

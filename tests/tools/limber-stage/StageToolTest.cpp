@@ -72,7 +72,7 @@ const std::string kPosing = R"({ "stage": 1, "steps": [ { "waitFor": "posing" },
 
 TEST_F(StageToolTest, ScriptsThatCannotBeReadExitWithTwoAndNameTheStep) {
     const ScriptCase cases[] = {
-        {"{ \"steps\": [ { \"wait\": ", 2, "not valid JSON"},
+        {"{ \"steps\": [ { \"wait\": ", 2, "malformed JSON"},
         {R"({ "steps": [ { "wait": 0.1 }, { "jump": 1 } ] })", 2, "step 2: unknown step \"jump\""},
         {R"({ "steps": [ { "drag": "Tail", "to": [0, 1] } ] })", 2, "step 1: unknown body part \"Tail\""},
         {R"({ "steps": [ { "waitFor": "win" } ] })", 2, "step 1: unknown event \"win\""},
