@@ -13,6 +13,7 @@
 #include "app/limber/CommandLine.h"
 #include "game/flow/MainScene.h"
 #include "game/play/PlayEventLog.h"
+#include "game/play/PlayRecorder.h"
 #include "game/play/PlayScript.h"
 #include "game/play/ScriptRunner.h"
 #include "game/play/ScriptedBackend.h"
@@ -184,6 +185,10 @@ int main(int argc, char** argv) {
     }
     game::ScriptedBackend backend(*machine);
 
+    // Known now rather than after the player's whole attempt.
+    if (!cl.record.empty() && !std::ofstream(cl.record, std::ios::app))
+        return Fail(kBadUsage, "--record " + cl.record + ": cannot be written");
+
     // Declared before the engine so that its subscriptions outlive the scene.
     game::PlayEventLog events;
     if (!cl.events.empty())
@@ -198,6 +203,21 @@ int main(int argc, char** argv) {
         if (auto attached = events.Attach(scene); !attached) return Fail(kBadUsage, attached.ErrorMessage());
         int code = RunScript(*script, cl, engine, backend, events, scene);
         if (code != 0) return code;
+    } else if (!cl.record.empty()) {
+        if (auto attached = events.Attach(scene); !attached) return Fail(kBadUsage, attached.ErrorMessage());
+        game::PlayRecorder recorder(scene, events);
+        recorder.Begin({platform::Screen::width, platform::Screen::height},
+                       game::MainScene::StoredStageNumber());
+        engine.endOfFrameHook = [&] {
+            events.AfterFrame();
+            recorder.AfterFrame();
+        };
+        engine.Run(cl.frames ? *cl.frames : -1);
+        engine.endOfFrameHook = nullptr;
+        events.End(game::MainScene::StoredStageNumber());
+        std::ofstream out(cl.record, std::ios::trunc);
+        out << recorder.Script().ToJson();
+        if (!out.flush()) return Fail(kRunFailed, cl.record + ": the recorded script cannot be written");
     } else {
         engine.Run(cl.frames ? *cl.frames : -1);
     }

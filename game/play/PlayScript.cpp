@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "game/play/LivePlayer.h"
 #include "platform/assets/JsonTree.h"
 #include "platform/core/CheckedFile.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -32,10 +33,6 @@ std::optional<BodyPart> PartByName(std::string_view name) {
     for (std::size_t i = 1; i < names.size(); ++i)
         if (names[i] == name) return static_cast<BodyPart>(i);
     return std::nullopt;
-}
-
-std::string_view PartName(BodyPart part) {
-    return LimberEnumNames(BodyPart{})[static_cast<std::size_t>(part)];
 }
 
 // Reads one step; errors are the step's own part of the message.
@@ -187,7 +184,7 @@ std::string ScriptStep::Describe() const {
             text += "wait";
             break;
         case Kind::Drag:
-            text += "drag " + std::string(PartName(part));
+            text += "drag " + std::string(LivePlayer::PartName(part));
             break;
         case Kind::Tap:
             text += "tap " + element;
@@ -265,8 +262,8 @@ std::string PlayScript::ToJson() const {
                 out += "{ \"wait\": " + Number(s.seconds) + " }";
                 break;
             case ScriptStep::Kind::Drag:
-                out += "{ \"drag\": \"" + std::string(PartName(s.part)) + "\", \"to\": " + Point(s.to) +
-                       ", \"seconds\": " + Number(s.seconds) + " }";
+                out += "{ \"drag\": \"" + std::string(LivePlayer::PartName(s.part)) +
+                       "\", \"to\": " + Point(s.to) + ", \"seconds\": " + Number(s.seconds) + " }";
                 break;
             case ScriptStep::Kind::Tap:
                 out += "{ \"tap\": " + platform::JsonTree::Quote(s.element) + " }";

@@ -6,8 +6,7 @@
 #include "game/character/ActorNew.h"
 #include "game/character/IKControl.h"
 #include "game/character/IKHandleUI.h"
-#include "game/flow/MainScene.h"
-#include "game/flow/World.h"
+#include "game/play/LivePlayer.h"
 #include "game/play/PlayEventLog.h"
 #include "game/play/ScriptedBackend.h"
 #include "platform/render/Camera.h"
@@ -40,16 +39,6 @@ platform::Node* FindActiveBelow(platform::Node& node, std::string_view name) {
     for (platform::Node* child : node.Children())
         if (platform::Node* found = FindActiveBelow(*child, name)) return found;
     return nullptr;
-}
-
-ActorNew* LivePlayer(const platform::Scene& scene) {
-    platform::Node* root = scene.FindWithTag("MainScene");
-    MainScene* main = root ? root->GetComponent<MainScene>() : nullptr;
-    return main && main->world ? main->world->GetPlayerActor() : nullptr;
-}
-
-std::string_view PartName(BodyPart part) {
-    return LimberEnumNames(BodyPart{})[static_cast<std::size_t>(part)];
 }
 
 }  // namespace
@@ -129,7 +118,7 @@ ScriptRunner::Progress ScriptRunner::Tap(const ScriptStep& step) {
 
 ScriptRunner::Progress ScriptRunner::Drag(const ScriptStep& step) {
     if (frameInStep == 0) {
-        ActorNew* player = LivePlayer(scene);
+        ActorNew* player = LivePlayer::Find(scene);
         if (!player) return Fail(step, "there is no live player character");
         IKControl* control = player->GetControl(step.part);
         IKHandleUI* grip = control ? control->handleUI : nullptr;
@@ -147,10 +136,9 @@ ScriptRunner::Progress ScriptRunner::Drag(const ScriptStep& step) {
         if (hit != grip) {
             std::string on = "nothing that takes a press";
             if (hit) {
-                on = "another grip";
-                for (int p = int(BodyPart::Body); p <= int(BodyPart::FootRight); ++p)
-                    if (IKControl* other = player->GetControl(BodyPart(p)); other && other->handleUI == hit)
-                        on = "the grip of " + std::string(PartName(BodyPart(p)));
+                BodyPart other = LivePlayer::PartOf(*player, hit);
+                on = other == BodyPart::None ? "another character's grip"
+                                             : "the grip of " + std::string(LivePlayer::PartName(other));
             } else if (!hits.empty()) {
                 on = "UI element \"" + hits.front().node->Name() + "\"";
             }
