@@ -96,8 +96,9 @@ int RunScript(const game::PlayScript& script, const limber::CommandLine& cl, pla
                                float(platform::Screen::height) / float(script.window->height));
     game::ScriptRunner runner(script, backend, events, scene, scale);
     std::string failure;
+    game::ScriptRunner::Status status = game::ScriptRunner::Status::Running;
     for (long long frame = 0; !engine.Quitting() && (!cl.frames || frame < *cl.frames); ++frame) {
-        game::ScriptRunner::Status status = runner.BeforeFrame();
+        status = runner.BeforeFrame();
         if (status == game::ScriptRunner::Status::Failed) {
             failure = runner.Failure();
             break;
@@ -108,6 +109,10 @@ int RunScript(const game::PlayScript& script, const limber::CommandLine& cl, pla
     }
     events.End(game::MainScene::StoredStageNumber());
     if (!failure.empty()) return Fail(kStepFailed, cl.input + ": " + failure);
+    if (status == game::ScriptRunner::Status::Running)
+        std::cerr << "limber: " << cl.input << ": the run ended ("
+                  << (engine.Quitting() ? "quit" : "--frames") << ") at step " << runner.StepNumber()
+                  << " of " << script.steps.size() << "\n";
     return 0;
 }
 

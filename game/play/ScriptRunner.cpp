@@ -13,6 +13,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -105,7 +106,16 @@ ScriptRunner::Progress ScriptRunner::Tap(const ScriptStep& step) {
         auto* rect = node ? node->GetComponent<platform::RectTransform>() : nullptr;
         if (!rect) return Fail(step, "no active UI element named \"" + step.element + "\"");
         auto corners = rect->GetWorldCorners();
-        from = vec2((corners[0] + corners[2]) * 0.5f);
+        vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        // Overlay canvases are laid out in screen pixels; a world-space one is seen through the camera.
+        auto* canvas = node->GetComponentInParent<platform::Canvas>();
+        if (canvas && canvas->RootCanvas().renderMode == platform::RenderMode::WorldSpace) {
+            platform::Camera* camera = platform::Camera::Main(scene);
+            if (!camera)
+                return Fail(step, "no camera shows the world-space element \"" + step.element + "\"");
+            centre = camera->WorldToScreenPoint(centre);
+        }
+        from = vec2(centre);
         input.QueuePointer(from, true);
     } else if (frameInStep == 1) {
         input.QueuePointer(from, false);
