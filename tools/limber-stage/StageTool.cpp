@@ -138,7 +138,6 @@ platform::Result<game::PlayScript> StageTool::Proof(const StageEntry& stage) con
 }
 
 ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& script) const {
-    (void)stage;
     ReplayResult result;
     auto folder = MakeDataFolder();
     if (!folder) {
@@ -181,6 +180,10 @@ ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& 
         else
             result.reason =
                 verdict.empty() ? "no verdict before the script ended" : "the verdict was " + verdict;
+        // Messages name the replayed copy; the stage's own proof is the file to look at.
+        for (auto at = result.reason.find(scriptFile.string()); at != std::string::npos;
+             at = result.reason.find(scriptFile.string()))
+            result.reason.replace(at, scriptFile.string().size(), stage.proof.filename().string());
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
