@@ -1,10 +1,9 @@
 #include "platform/assets/ProjectSettings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/CheckedFile.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
@@ -92,11 +91,9 @@ Result<ProjectSettings> ProjectSettings::Parse(std::string_view file, std::strin
 }
 
 Result<ProjectSettings> ProjectSettings::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(path.filename().string(), text.str());
+    Result<std::string> text = CheckedFile::Read(path, kMaxBytes);
+    if (!text) return Error{text.ErrorMessage()};
+    return Parse(path.filename().string(), text.Value());
 }
 
 void ProjectSettings::ApplyLayers() const {
