@@ -138,6 +138,29 @@ TEST_F(ActorComponentsTest, AMovedOriginColliderJoinsTheBodyOfTheModel) {
     EXPECT_LT(head.Position().y, 3.0f);  // falling with the body, hat and all
 }
 
+TEST_F(ActorComponentsTest, ReferencesBetweenOriginComponentsPointAtTheirCopies) {
+    Node& model = NodeAt("Model", {0, 0, 0});
+    Node& arm = NodeAt("Arm", {0, 1, 0}, &model);
+    Node& head = NodeAt("Head", {0, 2, 0}, &model);
+    Node& rigNode = NodeAt("Rig", {0, 0, 0});
+    rigNode.SetActive(false);
+    Node& originArm = NodeAt("Arm", {0, 1, 0}, &rigNode);
+    Node& originHead = NodeAt("Head", {0, 2, 0}, &rigNode);
+    Node& handle = NodeAt("Handle_Head", {0, 2, 0});
+    auto& headControl = originHead.AddComponent<IKControl>();
+    headControl.handle = &handle;
+    auto& armControl = originArm.AddComponent<IKControl>();
+    armControl.fixLookIkControlList = {&headControl};
+    auto& rig = rigNode.AddComponent<ActorComponents>();
+    rig.origins = {&originArm, &originHead};
+    rig.Apply(model);
+    auto* armCopy = arm.GetComponent<IKControl>();
+    auto* headCopy = head.GetComponent<IKControl>();
+    ASSERT_TRUE(armCopy && headCopy);
+    EXPECT_EQ(armCopy->fixLookIkControlList, std::vector<IKControl*>{headCopy});
+    EXPECT_EQ(headCopy->handle, &handle);  // node references outside the rig stay
+}
+
 TEST_F(ActorComponentsTest, CopyClassValuesCopiesEveryFieldAndSharesReferences) {
     Node& a = NodeAt("A", {0, 0, 0});
     Node& b = NodeAt("B", {0, 0, 0});
