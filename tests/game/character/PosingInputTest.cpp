@@ -7,6 +7,7 @@
 #include "game/character/ActorNew.h"
 #include "game/character/IKControl.h"
 #include "game/character/IKHandleUI.h"
+#include "platform/ik/LookAt.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -114,6 +115,19 @@ TEST_F(PosingInputTest, DraggingTheBodyGripCarriesTheWholeFigureWithItsPose) {
         SCOPED_TRACE(watched[i]->Name());
         ExpectNear(watched[i]->Position(), before[i] + delta, 3e-3f);
     }
+}
+
+TEST_F(PosingInputTest, TheHeadStopsLookingWhileItsGripIsHeldAndLooksAheadOfTheChestAfter) {
+    IKControl& head = *actor->GetControl(BodyPart::Head);
+    ASSERT_NE(head.ikLook, nullptr);
+    ASSERT_NE(head.ikLookPoint, nullptr);
+    EXPECT_TRUE(head.ikLookPoint->IsChildOf(*actor->model));  // the model's own gaze bone
+    bool lookingWhileHeld = false;
+    Drag(BodyPart::Head, {0.1f, 0.05f, 0}, 6,
+         [&] { lookingWhileHeld = lookingWhileHeld || head.ikLook->Enabled(); });
+    EXPECT_FALSE(lookingWhileHeld);
+    EXPECT_TRUE(head.ikLook->Enabled());
+    ExpectNear(head.ikLook->target->Position(), head.ikLookPoint->Position(), 1e-4f);
 }
 
 TEST_F(PosingInputTest, APressOnOverlappingGripsGoesToTheTopmostOnlyAndNotToAButtonBehind) {
