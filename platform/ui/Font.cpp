@@ -35,10 +35,10 @@ bool FitsAGlyphBox(FT_GlyphSlot slot) {
 
 }  // namespace
 
-// One face of the family. Its file is read on first use; FreeType reads the face from `bytes` for as long
-// as it is open, so they never move once it is.
+// One face of the family. A style face's file is read on first use (the regular one at load); FreeType
+// reads the face from `bytes` for as long as it is open, so they never move once it is.
 struct Font::Face {
-    std::string path;  // for first use and messages; empty once loaded from memory
+    std::string path;  // the file a style face is read from on first use; empty for the regular face
     std::string bytes;
     FT_Face face = nullptr;
     bool tried = false;                        // opening was attempted
@@ -104,14 +104,14 @@ Result<std::unique_ptr<Font>> Font::Load(std::string name, const std::string& re
     if (!made) return made;
     Font& font = *made.Value();
     const std::string* paths[3] = {&boldPath, &italicPath, &boldItalicPath};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         if (paths[i]->empty()) continue;
         // The other styles are read when first asked for; a missing file is an error now, not then.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(*paths[i], ec)) return Error{*paths[i] + ": no such font file"};
         auto face = std::make_unique<Face>();
         face->path = *paths[i];
-        font.faces[std::size_t(i + 1)] = std::move(face);
+        font.faces[i + 1] = std::move(face);
     }
     return made;
 }

@@ -94,8 +94,9 @@ TEST(TextureTest, OnlyPngPicturesWithinTheBudgetAreDecoded) {
     tga[2] = 2, tga[12] = char(0x10), tga[13] = char(0x10), tga[14] = char(0x10), tga[15] = char(0x10),
     tga[16] = 32;
     tga += std::string(110, '\x7f');
-    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 24);
-    std::string gif("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
+    using namespace std::string_literals;
+    std::string jpeg = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9"s;
+    std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;"s;
     std::vector<unsigned char> noise(64 * 64 * 4);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = (unsigned char)((i * 2654435761u) >> 11);
     auto whole = EncodePng(noise.data(), 64, 64);
