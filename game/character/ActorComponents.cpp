@@ -10,7 +10,6 @@
 
 namespace game {
 
-using platform::Component;
 using platform::Node;
 
 namespace {
