@@ -179,7 +179,7 @@ TEST_F(PosingInputTest, TheSameInputGivesTheSamePoseAndTheSamePhysicsResult) {
     Step(2);
     std::vector<vec3> second = run();
     ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i) ExpectNear(first[i], second[i], 1e-5f);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
 }
 
 }  // namespace
