@@ -130,6 +130,10 @@ Result<Node*> AssetDatabase::LoadTemplate(std::string_view name) {
         for (const std::string& t : s.loading) chain += t + " -> ";
         return Error{"template cycle: " + chain + std::string(name)};
     }
+    // Each nested template is a nested load on the stack: a long chain would exhaust it.
+    if (s.loading.size() >= std::size_t(ContentLoader::kMaxTemplateNesting))
+        return Error{"templates nest deeper than " + std::to_string(ContentLoader::kMaxTemplateNesting) +
+                     " levels (from " + s.loading.front() + ")"};
     std::string file = std::string(name) + ".json";
     Result<std::string> text = ReadFile(file);
     if (!text) return Error{"missing template \"" + std::string(name) + "\" (" + text.ErrorMessage() + ")"};

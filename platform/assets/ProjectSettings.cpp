@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/JsonDocument.h"
 #include "platform/core/CheckedFile.h"
 #include "platform/scene/Layers.h"
 
@@ -10,7 +11,7 @@ namespace platform {
 
 namespace {
 
-using json = nlohmann::json;
+using json = JsonDocument::Value;
 
 Result<int> ReadInt(const json& j, std::string_view key, int low, int high) {
     if (!j.is_number_integer() || j.get<long long>() < low || j.get<long long>() > high)
@@ -81,11 +82,10 @@ Result<void> ReadInto(const json& doc, ProjectSettings& out) {
 }  // namespace
 
 Result<ProjectSettings> ProjectSettings::Parse(std::string_view file, std::string_view text) {
-    json doc =
-        json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (doc.is_discarded()) return Error{std::string(file) + ": not valid JSON"};
+    Result<json> doc = JsonDocument::Parse(file, text);
+    if (!doc) return Error{doc.ErrorMessage()};
     ProjectSettings settings;
-    Result<void> read = ReadInto(doc, settings);
+    Result<void> read = ReadInto(doc.Value(), settings);
     if (!read) return Error{std::string(file) + ": " + read.ErrorMessage()};
     return settings;
 }

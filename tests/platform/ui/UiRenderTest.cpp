@@ -16,6 +16,7 @@
 #include "platform/window/GlWindow.h"
 #include "tests/platform/render/RenderDisplay.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/MainCamera.h"
 
 namespace {
 
@@ -133,12 +134,7 @@ TEST_F(UiRenderTest, SpritesOfAnAtlasAndCanvasOrder) {
 TEST_F(UiRenderTest, WorldSpaceCanvasIsDrawnThroughTheMainCamera) {
     Screen::width = 120;
     Screen::height = 120;
-    Node& cameraNode = scene.CreateNode("Main Camera");
-    cameraNode.SetTag("MainCamera");
-    cameraNode.SetPosition({0, 0, -10});
-    Camera& camera = cameraNode.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 3;
+    Camera& camera = limber::testing::MakeMainCamera(scene, {0, 0, -10}, 3);
     camera.backgroundColor = Color(0, 0, 0, 1);
 
     Node& worldNode = scene.CreateNode("World");
