@@ -31,14 +31,9 @@ RoutineScheduler::~RoutineScheduler() {
     for (int round = 0; round < 8 && activeCount > 0; ++round) StopAll();
 }
 
-RoutineScheduler::Entry RoutineScheduler::EntryOf(std::uint32_t index) const {
-    const Record& r = records[index];
-    return {r.sequence, index, r.ticket};
-}
-
-void RoutineScheduler::SetWait(Record& r, Wait wait) {
-    --waitCounts[int(r.wait)];
-    r.wait = wait;
+void RoutineScheduler::SetWait(Hot& h, Wait wait) {
+    --waitCounts[int(h.wait)];
+    h.wait = wait;
     ++waitCounts[int(wait)];
 }
 
@@ -54,22 +49,24 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner, Rout
     } else {
         index = std::uint32_t(records.size());
         records.emplace_back();
+        hot.emplace_back();
         ++waitCounts[int(Wait::None)];
     }
     Record& r = records[index];
-    r.coroutine = routine.Release();
+    Hot& h = hot[index];
+    h.coroutine = routine.Release();
+    h.alive = true;
+    h.running = false;
+    h.stopRequested = false;
+    h.coroutine.promise().scheduler = this;
+    h.coroutine.promise().record = index;
     r.owner = owner;
-    r.sequence = nextSequence++;
-    r.alive = true;
-    r.running = false;
-    r.stopRequested = false;
-    r.coroutine.promise().scheduler = this;
-    r.coroutine.promise().record = index;
+    std::uint64_t sequence = r.sequence = nextSequence++;
     if (owner) Link(index);
     ++activeCount;
     RoutineHandle handle{index, r.generation};
     if (slot) *slot = handle;
-    Resume(index);
+    Resume(index, sequence);
     return handle;
 }
 
@@ -95,60 +92,62 @@ void RoutineScheduler::Unlink(std::uint32_t index) {
     r.owner = nullptr;
 }
 
-void RoutineScheduler::Resume(std::uint32_t index) {
-    Record* r = &records[index];
-    r->running = true;
-    ++r->ticket;  // whatever entry led here is used up
-    SetWait(*r, Wait::None);
-    Routine::Handle coroutine = r->coroutine;
+void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t sequence) {
+    Hot* h = &hot[index];
+    h->running = true;
+    ++h->ticket;  // whatever entry led here is used up
+    SetWait(*h, Wait::None);
+    Routine::Handle coroutine = h->coroutine;
     coroutine.resume();
-    r = &records[index];  // the step may have started routines and moved the records
-    r->running = false;
+    h = &hot[index];  // the step may have started routines and moved the records
+    h->running = false;
     // A routine that reached its end finished, even when code on the way out (a local's destructor)
     // stopped it: the routines awaiting it resume at once.
     if (coroutine.done())
         Finish(index, true);
-    else if (r->stopRequested)
+    else if (h->stopRequested)
         Finish(index, false);
     else
-        File(index);
+        File(index, sequence);
 }
 
-void RoutineScheduler::File(std::uint32_t index) {
+void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
     using Kind = Routine::WaitKind;
-    Record& r = records[index];
-    const Routine::promise_type& p = r.coroutine.promise();
+    Hot& h = hot[index];
+    const Routine::promise_type& p = h.coroutine.promise();
+    const Entry entry{sequence, index, h.ticket};
     switch (p.wait) {
         case Kind::Frame:
-            SetWait(r, Wait::Frame);
-            r.mark = Time::frameCount;
-            frameQueue.Push(EntryOf(index));
+            SetWait(h, Wait::Frame);
+            h.mark = Time::frameCount;
+            frameQueue.Push(entry);
             break;
         case Kind::Scaled:
         case Kind::Realtime: {
             bool scaled = p.wait == Kind::Scaled;
-            SetWait(r, scaled ? Wait::Scaled : Wait::Realtime);
-            r.mark = Time::frameCount;
+            SetWait(h, scaled ? Wait::Scaled : Wait::Realtime);
+            h.mark = Time::frameCount;
+            Record& r = records[index];
             r.wake = (scaled ? Time::time : Time::realtimeSinceStartup) + double(p.seconds);
-            PushTimer(scaled ? scaledTimers : realTimers, r.wait, {r.wake, EntryOf(index)});
+            PushTimer(scaled ? scaledTimers : realTimers, h.wait, {r.wake, entry});
             break;
         }
         case Kind::Physics:
-            SetWait(r, Wait::Physics);
-            r.mark = Time::physicsStepCount;
+            SetWait(h, Wait::Physics);
+            h.mark = Time::physicsStepCount;
             Prune(physicsQueue, Wait::Physics);
-            physicsQueue.Push(EntryOf(index));
+            physicsQueue.Push(entry);
             break;
         case Kind::Until:
             assert(p.until.ready && "WaitUntil needs a ready function");
-            r.mark = Time::frameCount;
+            h.mark = Time::frameCount;
             if (p.until.ready) {
-                SetWait(r, Wait::Until);
-                r.until = p.until;
-                untilQueue.Push(EntryOf(index));
+                SetWait(h, Wait::Until);
+                records[index].until = p.until;
+                untilQueue.Push(entry);
             } else {
-                SetWait(r, Wait::Frame);
-                frameQueue.Push(EntryOf(index));
+                SetWait(h, Wait::Frame);
+                frameQueue.Push(entry);
             }
             break;
         case Kind::Routine:
@@ -158,14 +157,14 @@ void RoutineScheduler::File(std::uint32_t index) {
 
 bool RoutineScheduler::FileRoutineWait(std::uint32_t index, RoutineHandle target) {
     if (!IsRunning(target)) return false;  // already over: carry on without suspending
-    Record& r = records[index];
-    r.coroutine.promise().wait = Routine::WaitKind::Routine;
-    SetWait(r, Wait::Routine);
-    r.mark = Time::frameCount;
+    Hot& h = hot[index];
+    h.coroutine.promise().wait = Routine::WaitKind::Routine;
+    SetWait(h, Wait::Routine);
+    h.mark = Time::frameCount;
     // Waiters of routines that never end and are stopped themselves leave stale entries; sweep them.
     if (routineWaiters.size() > 64 && routineWaiters.size() > 2 * std::size_t(waitCounts[int(Wait::Routine)]))
         std::erase_if(routineWaiters, [this](const RoutineWaitEntry& w) { return !Current(w.entry); });
-    routineWaiters.push_back({EntryOf(index), target});
+    routineWaiters.push_back({{records[index].sequence, index, h.ticket}, target});
     return true;
 }
 
@@ -197,15 +196,16 @@ void RoutineScheduler::PopDue(std::vector<TimerEntry>& heap, double now, Queue& 
 
 void RoutineScheduler::Finish(std::uint32_t index, bool finishedNaturally) {
     Record& r = records[index];
+    Hot& h = hot[index];
     RoutineHandle ended{index, r.generation};
-    Routine::Handle coroutine = r.coroutine;
+    Routine::Handle coroutine = h.coroutine;
     Unlink(index);
-    SetWait(r, Wait::None);
-    ++r.ticket;
-    r.coroutine = nullptr;
-    r.alive = false;
-    r.running = false;
-    r.stopRequested = false;
+    SetWait(h, Wait::None);
+    ++h.ticket;
+    h.coroutine = nullptr;
+    h.alive = false;
+    h.running = false;
+    h.stopRequested = false;
     r.generation = r.generation == UINT32_MAX ? 1 : r.generation + 1;
     freeRecords.push_back(index);
     --activeCount;
@@ -239,11 +239,11 @@ void RoutineScheduler::Release(RoutineHandle ended, bool finishedNaturally) {
         const Entry e = first[i];
         if (!Current(e)) continue;  // stopped by a waiter released before it
         if (finishedNaturally) {
-            Resume(e.index);
+            Resume(e.index, e.sequence);
             continue;
         }
         // Resumes in the next resume pass: later in this one when the pass has not reached it yet.
-        Record& w = records[e.index];
+        Hot& w = hot[e.index];
         SetWait(w, Wait::Frame);
         w.mark = Time::frameCount - 1;
         if (inFramePass && e.sequence > passCursor) {
@@ -258,9 +258,9 @@ void RoutineScheduler::Release(RoutineHandle ended, bool finishedNaturally) {
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
     Unlink(handle.index);
-    Record& r = records[handle.index];
-    if (r.running) {
-        r.stopRequested = true;  // destroyed by Resume once the running step suspends
+    Hot& h = hot[handle.index];
+    if (h.running) {
+        h.stopRequested = true;  // destroyed by Resume once the running step suspends
         return;
     }
     Finish(handle.index, false);
@@ -286,19 +286,19 @@ void RoutineScheduler::StopAll() {
     std::uint64_t startedBefore = nextSequence;
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
-        if (r.alive && r.sequence < startedBefore) Stop({i, r.generation});
+        if (hot[i].alive && r.sequence < startedBefore) Stop({i, r.generation});
     }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     if (handle.Empty() || handle.index >= records.size()) return false;
-    const Record& r = records[handle.index];
-    return r.alive && r.generation == handle.generation && !r.stopRequested;
+    const Hot& h = hot[handle.index];
+    return h.alive && records[handle.index].generation == handle.generation && !h.stopRequested;
 }
 
 void RoutineScheduler::Requeue(const Entry& e) {
-    Record& r = records[e.index];
-    switch (r.wait) {
+    const Record& r = records[e.index];
+    switch (hot[e.index].wait) {
         case Wait::Frame:
             frameQueue.Push(e);
             break;
@@ -318,13 +318,20 @@ void RoutineScheduler::Requeue(const Entry& e) {
 
 void RoutineScheduler::Visit(const Entry& e) {
     if (!Current(e)) return;  // stopped, or resumed some other way since it was filed
-    Record& r = records[e.index];
+    const Hot& h = hot[e.index];
     // Filed during this frame (before the pass, or in it): due from the next one on.
-    if (r.mark >= Time::frameCount || (r.wait == Wait::Until && !r.until.ready(r.until.context))) {
+    if (h.mark >= Time::frameCount) {
         Requeue(e);
         return;
     }
-    Resume(e.index);
+    if (h.wait == Wait::Until) {
+        const WaitUntil& until = records[e.index].until;
+        if (!until.ready(until.context)) {
+            Requeue(e);
+            return;
+        }
+    }
+    Resume(e.index, e.sequence);
 }
 
 void RoutineScheduler::ResumeFrame() {
@@ -368,11 +375,11 @@ void RoutineScheduler::ResumePhysicsStep() {
         std::sort(physicsPass.entries.begin(), physicsPass.entries.end(), EarlierStart<Entry, Entry>);
     for (const Entry& e : physicsPass.entries) {
         if (!Current(e)) continue;
-        if (records[e.index].mark >= Time::physicsStepCount) {
+        if (hot[e.index].mark >= Time::physicsStepCount) {
             physicsQueue.Push(e);  // filed after this step began: waits for the next one
             continue;
         }
-        Resume(e.index);
+        Resume(e.index, e.sequence);
     }
     inPhysicsPass = false;
 }

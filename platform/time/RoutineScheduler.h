@@ -55,20 +55,24 @@ private:
     enum class Wait : std::uint8_t { None, Frame, Scaled, Realtime, Physics, Until, Routine, Count };
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
-    struct Record {
+    // What a resume touches, kept small and apart from the rest so a pass over many routines streams
+    // through as little memory as it can.
+    struct Hot {
         Routine::Handle coroutine;
-        RoutineOwner* owner = nullptr;
-        std::uint64_t sequence = 0;  // start order
-        std::int64_t mark = 0;       // frame (physics step for step waits) in which the wait was filed
-        double wake = 0;             // timed waits: clock reading at which it is due
-        WaitUntil until{};
-        std::uint32_t generation = 1;
+        std::int64_t mark = 0;     // frame (physics step for step waits) in which the wait was filed
         std::uint32_t ticket = 0;  // changes with every step and at the end; queue entries carry it
-        std::uint32_t prevOwned = kNone, nextOwned = kNone;
         Wait wait = Wait::None;
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
+    };
+    struct Record {
+        RoutineOwner* owner = nullptr;
+        std::uint64_t sequence = 0;  // start order
+        double wake = 0;             // timed waits: clock reading at which it is due
+        WaitUntil until{};
+        std::uint32_t generation = 1;
+        std::uint32_t prevOwned = kNone, nextOwned = kNone;
     };
     struct Entry {
         std::uint64_t sequence;
@@ -93,11 +97,11 @@ private:
         }
     };
 
-    bool Current(const Entry& e) const { return records[e.index].ticket == e.ticket; }
-    Entry EntryOf(std::uint32_t index) const;
-    void SetWait(Record& r, Wait wait);
-    void Resume(std::uint32_t index);
-    void File(std::uint32_t index);
+    bool Current(const Entry& e) const { return hot[e.index].ticket == e.ticket; }
+    void SetWait(Hot& h, Wait wait);
+    // `sequence` is the routine's start order (callers have it at hand; the record need not be read).
+    void Resume(std::uint32_t index, std::uint64_t sequence);
+    void File(std::uint32_t index, std::uint64_t sequence);
     void Visit(const Entry& e);
     void Requeue(const Entry& e);
     // Bookkeeping first, then the frame is destroyed (code run by that may re-enter freely), then the
@@ -111,7 +115,10 @@ private:
     void PopDue(std::vector<TimerEntry>& heap, double now, Queue& into);
     void Prune(Queue& queue, Wait kind);
 
-    std::vector<Record> records;  // indices are stable; references are not (a step may start routines)
+    // One Hot and one Record per routine, by the same index. Indices are stable; references are not (a
+    // step may start routines).
+    std::vector<Hot> hot;
+    std::vector<Record> records;
     std::vector<std::uint32_t> freeRecords;
     std::uint64_t nextSequence = 1;
     int activeCount = 0;
