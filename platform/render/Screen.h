@@ -11,6 +11,9 @@ struct Screen {
     static inline int height = 960;
     /// Dots per inch of the display the window is on; 96 when unknown.
     static inline float dpi = 96;
+    /// The main display's own resolution in pixels (not the window's); 0 when unknown (headless).
+    static inline int nativeWidth = 0;
+    static inline int nativeHeight = 0;
     /// True keeps the display from dimming or sleeping while the app runs.
     static inline bool neverSleep = false;
     /// Frames per second the windowed backend paces to; 0 or less: as fast as vsync allows.
@@ -21,6 +24,7 @@ struct Screen {
         width = 540;
         height = 960;
         dpi = 96;
+        nativeWidth = nativeHeight = 0;
         neverSleep = false;
         targetFrameRate = 60;
     }

@@ -70,6 +70,8 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         }
     }
     MarkWorldDirty();
+    // Systems that index the tree (which body owns a collider) hear of the move first.
+    for (std::size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i]->ParentChanged(*this);
     scene->RefreshActivation(*this);
 }
 
@@ -119,6 +121,8 @@ void Node::MarkWorldDirty() {
     // A clean node has clean ancestors, so a dirty node's subtree is already dirty.
     if (worldDirty) return;
     worldDirty = true;
+    if (moveWatchers)
+        for (std::size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i]->NodeMoved(*this);
     for (Node* child : children) child->MarkWorldDirty();
 }
 

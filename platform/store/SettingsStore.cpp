@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -21,7 +23,10 @@ namespace {
 
 // The value column has no declared type, so SQLite keeps each value's storage class (INTEGER, REAL,
 // TEXT) exactly as written; a read compares that class with the type asked for.
-constexpr const char* schemaSql = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value)";
+// Several processes may open a fresh file at once: the table is made only if absent, inside a
+// transaction that takes the write lock first, so no two of them race between looking and creating.
+constexpr const char* schemaSql =
+    "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value); COMMIT";
 constexpr const char* getSql = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* putSql = "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)";
 constexpr const char* deleteSql = "DELETE FROM settings WHERE key = ?1";
@@ -29,6 +34,10 @@ constexpr const char* deleteAllSql = "DELETE FROM settings";
 
 // Another process holding the write lock (a second copy of the game) gets this long before a write fails.
 constexpr int busyTimeoutMs = 500;
+// Opening may meet locks the busy handler does not wait for (another process switching the file to the
+// write-ahead log, or recovering it); such steps are tried again until this much time has passed.
+constexpr auto openRetryLimit = std::chrono::seconds(5);
+constexpr auto openRetryPause = std::chrono::milliseconds(5);
 // Keys in log lines are cut to this many bytes; a key may be megabytes long.
 constexpr size_t loggedKeyBytes = 80;
 
@@ -52,6 +61,23 @@ struct ResetOnExit {
         sqlite3_clear_bindings(statement);
     }
 };
+
+bool IsBusyCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs `step` (returning an SQLite code) again while another process holds a lock, up to the limit.
+template <class Step>
+int RetryWhileBusy(Step step) {
+    const auto deadline = std::chrono::steady_clock::now() + openRetryLimit;
+    int rc = step();
+    while (IsBusyCode(rc) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(openRetryPause);
+        rc = step();
+    }
+    return rc;
+}
 
 bool IsBadFileCode(int code) {
     int primary = code & 0xff;
@@ -202,21 +228,30 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::TryOpen(const std::string& pat
     sqlite3_extended_result_codes(impl.db, 1);
     sqlite3_busy_timeout(impl.db, busyTimeoutMs);
 
+    // A file we may not write "opens" read-only, and then every write of the run would fail: say so now,
+    // so the caller can keep the values somewhere that works.
+    if (!memory && sqlite3_db_readonly(impl.db, "main") == 1) {
+        attempt.failure = OpenFailure::Other;
+        attempt.reason = "the file is read-only";
+        return attempt;
+    }
+
     std::string text;
-    rc = QueryText(impl.db, "PRAGMA quick_check", text);
+    rc = RetryWhileBusy([&] { return QueryText(impl.db, "PRAGMA quick_check", text); });
     if (rc != SQLITE_ROW) return fail(classify(rc), rc);
     if (text != "ok") {
         attempt.failure = OpenFailure::BadFile;
         attempt.reason = "integrity check failed: " + text;
         return attempt;
     }
-    rc = QueryText(impl.db, "SELECT 1 FROM sqlite_schema WHERE name = 'settings'", text);
+    rc = RetryWhileBusy(
+        [&] { return QueryText(impl.db, "SELECT 1 FROM sqlite_schema WHERE name = 'settings'", text); });
     const bool hasTable = rc == SQLITE_ROW;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(classify(rc), rc);
     if (hasTable && (rc = prepareAll()) != SQLITE_OK) return fail(prepareFailure(rc), rc);
 
     if (!memory) {
-        rc = QueryText(impl.db, "PRAGMA journal_mode=WAL", text);
+        rc = RetryWhileBusy([&] { return QueryText(impl.db, "PRAGMA journal_mode=WAL", text); });
         if (rc != SQLITE_ROW) return fail(classify(rc), rc);
         // Some file systems cannot share the WAL index; the rollback journal is just as safe, only slower.
         if (text != "wal") LogWarning(path + ": write-ahead logging unavailable, using the rollback journal");
@@ -225,7 +260,13 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::TryOpen(const std::string& pat
         if (rc != SQLITE_OK) return fail(classify(rc), rc);
     }
     if (!hasTable) {
-        rc = sqlite3_exec(impl.db, schemaSql, nullptr, nullptr, nullptr);
+        rc = RetryWhileBusy([&] {
+            int code = sqlite3_exec(impl.db, schemaSql, nullptr, nullptr, nullptr);
+            // A failed step leaves the transaction open; end it before trying again.
+            if (code != SQLITE_OK && !sqlite3_get_autocommit(impl.db))
+                sqlite3_exec(impl.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return code;
+        });
         if (rc != SQLITE_OK) return fail(classify(rc), rc);
         if ((rc = prepareAll()) != SQLITE_OK) return fail(prepareFailure(rc), rc);
     }
@@ -275,7 +316,11 @@ int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     ResetOnExit reset{impl->get};
     if (!impl->Find(key) || sqlite3_column_type(impl->get, 0) != SQLITE_FLOAT) return defaultValue;
-    return static_cast<float>(sqlite3_column_double(impl->get, 0));
+    // Only this store writes the file, but a double put there by hand may not fit a float: converting a
+    // finite value beyond the float range is undefined. Infinities are kept (they are written as such).
+    double value = sqlite3_column_double(impl->get, 0);
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return defaultValue;
+    return static_cast<float>(value);
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {

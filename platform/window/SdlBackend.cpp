@@ -110,6 +110,11 @@ void SdlBackend::RefreshScreen() {
     Screen::width = std::max(d.x, 1);
     Screen::height = std::max(d.y, 1);
     Screen::dpi = window->Dpi();
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        Screen::nativeWidth = mode.w;
+        Screen::nativeHeight = mode.h;
+    }
 }
 
 void SdlBackend::ApplySleepSetting() {

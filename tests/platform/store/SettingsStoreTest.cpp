@@ -378,3 +378,117 @@ TEST_F(SettingsStoreTest, DefaultDataDirFollowsXdg) {
 }
 
 }  // namespace
+
+// Several copies of the game (or a tool) may open a store that does not exist yet at the same moment;
+// every one of them must get the file, not an in-memory stand-in.
+TEST_F(SettingsStoreTest, ProcessesOpeningAFreshStoreAtOnceAllSucceed) {
+    constexpr int rounds = 20;
+    constexpr int processes = 3;
+    int failures = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string path = (dir / ("round" + std::to_string(round) + ".db")).string();
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int p = 0; p < processes; ++p) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(gate[1]);
+                char byte;
+                (void)!read(gate[0], &byte, 1);  // all start together when the parent closes the pipe
+                Result<SettingsStore> store = SettingsStore::Open(path);
+                bool ok = store && store->SetInt("process" + std::to_string(p), p);
+                _exit(ok ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        }
+        auto store = SettingsStore::Open(path);
+        ASSERT_TRUE(store) << store.ErrorMessage();
+        for (int p = 0; p < processes; ++p) EXPECT_EQ(store->GetInt("process" + std::to_string(p), -1), p);
+    }
+    EXPECT_EQ(failures, 0) << "of " << rounds * processes << " opens";
+}
+
+// Runs `body` in a child process that cannot write files it does not own (root writes anything, so a
+// root test drops to nobody first); true when the child exits 0.
+template <class Body>
+bool RunUnprivileged(const fs::path& dir, Body body) {
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (geteuid() == 0) {
+            fs::permissions(dir, fs::perms::all);  // nobody may still make the log files here
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        }
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFileIsAFailedOpenAndTheSharedStoreSaysItKeepsValuesInMemory) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("StageNum", 3));
+    }
+    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string path = StorePath();
+    const fs::path dataDir = dir;
+    EXPECT_TRUE(RunUnprivileged(dir, [&] {
+        Result<SettingsStore> direct = SettingsStore::Open(path);
+        if (direct) return false;  // "opened", and every write would fail for the whole run
+        if (direct.ErrorMessage().find("read-only") == std::string::npos) return false;
+        SettingsStore::SetDataDir(dataDir.string());
+        LogCapture log;
+        SettingsStore& shared = SettingsStore::Shared();
+        int said = 0;
+        for (const std::string& line : log.Lines())
+            if (line.find("read-only") != std::string::npos &&
+                line.find("settings are kept in memory for this run") != std::string::npos)
+                ++said;
+        return said == 1 && shared.Path().empty() && shared.SetInt("StageNum", 4) &&
+               shared.GetInt("StageNum") == 4;
+    }));
+    auto store = OpenStore();  // the file itself is untouched
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("StageNum"), 3);
+}
+
+TEST_F(SettingsStoreTest, StoredFloatOutsideTheFloatRangeReadsTheDefault) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetFloat("inf", std::numeric_limits<float>::infinity()));
+    }
+    RawConnection raw(StorePath());
+    struct Case {
+        const char* key;
+        const char* stored;
+        float expected;
+    };
+    const Case cases[] = {
+        {"huge", "1e300", -1.0f},      {"hugeNegative", "-1e300", -1.0f},
+        {"justOver", "3.5e38", -1.0f}, {"max", "3.4028234663852886e38", std::numeric_limits<float>::max()},
+        {"tiny", "1e-300", 0.0f},  // underflow to zero is defined and close enough
+        {"ordinary", "0.25", 0.25f},
+    };
+    for (const Case& c : cases) {
+        std::string sql =
+            std::string("INSERT OR REPLACE INTO settings VALUES ('") + c.key + "', " + c.stored + ")";
+        ASSERT_EQ(raw.Exec(sql.c_str()), SQLITE_OK) << c.key;
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    for (const Case& c : cases) EXPECT_EQ(store->GetFloat(c.key, -1.0f), c.expected) << c.key;
+    EXPECT_EQ(store->GetFloat("inf", -1.0f), std::numeric_limits<float>::infinity());  // written by us
+}
