@@ -1,6 +1,10 @@
 #include "app/limber/CommandLine.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace limber {
@@ -58,9 +62,9 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
             cl.scene = value;
         } else if (name == "--frames") {
             long long n = 0;
-            if (!ParseInt(value, n) || n < 0)
-                return MakeError("--frames needs a whole number of frames, 0 or more (got \"" +
-                                 std::string(value) + "\")");
+            if (!ParseInt(value, n) || n < 0 || n > kMaxFrames)
+                return MakeError("--frames needs a whole number of frames from 0 to " +
+                                 std::to_string(kMaxFrames) + " (got \"" + std::string(value) + "\")");
             cl.frames = n;
         } else if (name == "--screenshot") {
             if (value.empty()) return MakeError("--screenshot needs a file name");
@@ -86,6 +90,26 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
     if (cl.headless && !cl.frames && !cl.help)
         return MakeError("--headless needs --frames N (it has no window to close)");
     return cl;
+}
+
+platform::Result<void> CommandLine::CheckScreenshotPath(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file(path);
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::string shown = "--screenshot " + path + ": ";
+    if (fs::is_directory(file, ec)) return MakeError(shown + "is a folder, not a file name");
+    if (!fs::exists(folder, ec))
+        return MakeError(shown + "the folder " + folder.string() + " does not exist");
+    if (!fs::is_directory(folder, ec)) return MakeError(shown + folder.string() + " is not a folder");
+    // Opening is the only sure test of a right to write (permissions, read-only mounts, ACLs). An
+    // existing picture is opened to append, so it is left as it was; a new one is removed again.
+    bool existed = fs::exists(file, ec);
+    std::FILE* probe = std::fopen(path.c_str(), "ab");
+    if (!probe) return MakeError(shown + "cannot be written (" + std::strerror(errno) + ")");
+    std::fclose(probe);
+    if (!existed) fs::remove(file, ec);
+    return {};
 }
 
 }  // namespace limber

@@ -28,11 +28,16 @@ struct CommandLine {
 
     /// Largest window side accepted.
     static constexpr int kMaxWindowSide = 8192;
+    /// Most frames a run may be asked for (about 46 hours at 60 frames a second).
+    static constexpr long long kMaxFrames = 10'000'000;
 
     /// Reads the arguments after the program name; "--name value" and "--name=value" both work.
     static platform::Result<CommandLine> Parse(std::span<const std::string_view> args);
     /// The --help text.
     static std::string Usage();
+    /// Checks, before a run, that a picture can be written at `path`: its folder exists and takes a
+    /// new file, and the path is not a folder. The error says which and why.
+    static platform::Result<void> CheckScreenshotPath(const std::string& path);
 };
 
 }  // namespace limber

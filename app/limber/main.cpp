@@ -97,6 +97,11 @@ int main(int argc, char** argv) {
         platform::SettingsStore::SetDataDir(cl.dataDir);
     }
 
+    // A picture that cannot be written is known now, not after the whole run.
+    if (!cl.screenshot.empty())
+        if (auto writable = limber::CommandLine::CheckScreenshotPath(cl.screenshot); !writable)
+            return Fail(kBadUsage, writable.ErrorMessage());
+
     std::filesystem::path scenePath = cl.scene.empty() ? DefaultScene() : ResolveScene(cl.scene);
     auto text = ReadSceneFile(scenePath);
     if (!text) return Fail(kBadUsage, "cannot read scene " + text.ErrorMessage());

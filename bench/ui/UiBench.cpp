@@ -1,6 +1,7 @@
 // A headless UI frame: a scaled overlay canvas with a grid of 100 buttons (image, label, shadow), laid
 // out and meshed as drawing would, with the pointer pressing and releasing every other frame. Prints the
 // cost per frame and heap allocations per steady frame, with and without a label changing every frame.
+// Also the cost of loading a font family.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -127,6 +129,31 @@ void BM_RaycastAll(benchmark::State& state) {
         double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
+
+// A font family from the system files: the regular face is read and opened at load, the other styles
+// when first used. Loading and the first text, then the same with every style used once.
+void FontLoad(benchmark::State& state, bool everyStyle) {
+    const std::string base = "/usr/share/fonts/truetype/dejavu/DejaVuSans";
+    for (auto _ : state) {
+        auto font = Font::Load("DejaVuSans", base + ".ttf", base + "-Bold.ttf", base + "-Oblique.ttf",
+                               base + "-BoldOblique.ttf");
+        if (!font) {
+            state.SkipWithError(font.ErrorMessage().c_str());
+            return;
+        }
+        for (int s = 0; s < (everyStyle ? 4 : 1); ++s)
+            font.Value()->RequestCharactersInTexture("Item 0", 28, FontStyle(s));
+        benchmark::DoNotOptimize(font.Value()->AtlasVersion());
+    }
+}
+void BM_FontLoadAndFirstText(benchmark::State& state) {
+    FontLoad(state, false);
+}
+void BM_FontLoadEveryStyleUsed(benchmark::State& state) {
+    FontLoad(state, true);
+}
+BENCHMARK(BM_FontLoadAndFirstText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontLoadEveryStyleUsed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,7 +32,7 @@ bool Animation::AddClip(std::shared_ptr<AnimationClip> added) {
     return true;
 }
 
-const ClipBinding* Animation::FindBinding(std::string_view name) {
+ClipBinding* Animation::FindBinding(std::string_view name) {
     const AnimationClip* wanted = GetClip(name);
     if (!wanted) return nullptr;
     for (const auto& b : bindings)
@@ -62,7 +62,7 @@ bool Animation::IsPlaying(std::string_view name) const {
 
 bool Animation::Play(std::string_view name) {
     if (!IsActiveAndEnabled()) return false;
-    const ClipBinding* wanted = FindBinding(name);
+    ClipBinding* wanted = FindBinding(name);
     if (!wanted) {
         LogWarning("Animation: " + GetNode().Path() + ": no clip \"" +
                    std::string(name.empty() ? "(default)" : name) + "\" to play");

@@ -79,13 +79,13 @@ public:
 private:
     void PlayDefault() { Play(); }
     void PlayClip(const std::string& name) { Play(name); }
-    const ClipBinding* FindBinding(std::string_view name);
+    ClipBinding* FindBinding(std::string_view name);
     bool BindClip(const std::shared_ptr<AnimationClip>& added);
     Routine PlayRoutine();
 
     std::vector<std::unique_ptr<ClipBinding>> bindings;  // stable addresses for the player
     ClipPlayer player;
-    const ClipBinding* current = nullptr;
+    ClipBinding* current = nullptr;
     RoutineHandle playRoutine;
     bool playing = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/anim/ClipBinding.h"
 #include "platform/anim/CurveReader.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonDocument.h"
 #include "platform/scene/Node.h"
 
 namespace platform {
@@ -25,8 +26,9 @@ std::string Seconds(float t) {
     return s.str();
 }
 
+/// Names from content files are shown cut short.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return JsonDocument::Quote(text);
 }
 
 /// Finds a field's kind on a made instance of a component type.
@@ -165,7 +167,9 @@ private:
                 if (!value.is_string()) return (Fail(at + ".path", "expected a path of node names"), false);
                 track.path = value.get<std::string>();
             } else if (key == "curve") {
-                if (track.ChannelCount() != 1)
+                // A field of an abstract type is checked when bound.
+                if (track.ChannelCount() != 1 &&
+                    !(track.property == AnimatedProperty::Field && track.fieldKind == FieldKind::Custom))
                     return (
                         Fail(at + ".curve", track.PropertyName() + " has several channels: use \"curves\""),
                         false);

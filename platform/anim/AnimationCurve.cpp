@@ -90,6 +90,13 @@ float AnimationCurve::Evaluate(float time) const {
     return EvaluateInside(time);
 }
 
+float AnimationCurve::EvaluateStep(float time) const {
+    if (keys.empty()) return 0;
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const Keyframe& k) { return t < k.time; });
+    return after == keys.begin() ? keys.front().value : (after - 1)->value;
+}
+
 float AnimationCurve::EvaluateInside(float time) const {
     // The segment whose end key is the first key after `time` (the last segment at the very end).
     auto after = std::upper_bound(keys.begin() + 1, keys.end() - 1, time,

@@ -35,6 +35,10 @@ public:
     /// The value at `time` (seconds, or any unit the keys use). No keys: 0; one key: its value.
     float Evaluate(float time) const;
 
+    /// The value of the last key at or before `time` (the first key's before it): the curve held flat
+    /// between keys, as on/off values want. No keys: 0.
+    float EvaluateStep(float time) const;
+
     /// Number of keys; 0 for an empty curve.
     int Length() const { return int(keys.size()); }
     bool Empty() const { return keys.empty(); }

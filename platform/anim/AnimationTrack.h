@@ -16,7 +16,7 @@ enum class AnimatedProperty {
     Rotation,
     /// The node's local scale (x, y, z).
     Scale,
-    /// The node's own active state: on while the curve is above 0.5.
+    /// The node's own active state: on from a key above 0.5 until the next key at or below it.
     Active,
     /// A float, vector or colour field of a component found on the node by type.
     Field

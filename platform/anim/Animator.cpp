@@ -7,7 +7,8 @@
 namespace platform {
 
 void Animator::OnCreate() {
-    Bind();
+    // A trigger set before creation bound the controller already and stays set.
+    if (bound != controller.get()) Bind();
 }
 
 void Animator::Bind() {
@@ -35,6 +36,12 @@ void Animator::OnEnable() {
     if (!controller || controller->states.empty()) return;
     Enter(controller->defaultState);
     if (!IsRoutineRunning(runRoutine)) StartRoutine(RunRoutine(), &runRoutine);
+}
+
+void Animator::SetController(std::shared_ptr<AnimatorController> value) {
+    controller = std::move(value);
+    Bind();
+    if (IsActiveAndEnabled()) OnEnable();
 }
 
 int Animator::TriggerIndex(std::string_view name, const char* operation) {

@@ -43,6 +43,9 @@ public:
     /// animator is not active and enabled.
     bool Play(std::string_view state);
 
+    /// Swaps the controller: its clips are bound and, while active, its default state entered at once.
+    void SetController(std::shared_ptr<AnimatorController> value);
+
     /// Name of the current state; empty before the animator first ran.
     std::string_view CurrentStateName() const;
     bool IsInState(std::string_view name) const { return state >= 0 && CurrentStateName() == name; }

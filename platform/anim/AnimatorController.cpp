@@ -4,6 +4,7 @@
 
 #include "platform/anim/CurveReader.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonDocument.h"
 
 namespace platform {
 
@@ -11,8 +12,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+/// Names from content files are shown cut short.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return JsonDocument::Quote(text);
 }
 
 class ControllerReader {
@@ -34,7 +36,7 @@ public:
                 if (!t.is_string() || t.get_ref<const std::string&>().empty())
                     return Fail(at, "expected a name");
                 if (c->FindTrigger(t.get_ref<const std::string&>()) >= 0)
-                    return Fail(at, "trigger " + t.dump() + " is named twice");
+                    return Fail(at, "trigger " + JsonDocument::Excerpt(t) + " is named twice");
                 c->triggers.push_back(t.get<std::string>());
             }
         }
@@ -47,7 +49,7 @@ public:
         }
         if (auto it = doc.find("defaultState"); it != doc.end()) {
             c->defaultState = it->is_string() ? c->FindState(it->get_ref<const std::string&>()) : -1;
-            if (c->defaultState < 0) return Fail("defaultState", "no state " + it->dump());
+            if (c->defaultState < 0) return Fail("defaultState", "no state " + JsonDocument::Excerpt(*it));
         }
         if (auto it = doc.find("transitions"); it != doc.end()) {
             if (!it->is_array()) return Fail("transitions", "expected a list of transitions");
@@ -100,7 +102,7 @@ private:
         for (const auto& [key, value] : j.items()) {
             if (key == "from" || key == "to") {
                 int state = value.is_string() ? c.FindState(value.get_ref<const std::string&>()) : -1;
-                if (state < 0) return Fail(at + "." + key, "no state " + value.dump());
+                if (state < 0) return Fail(at + "." + key, "no state " + JsonDocument::Excerpt(value));
                 (key == "from" ? t.from : t.to) = state;
                 (key == "from" ? from : to) = true;
             } else if (key == "anyState") {
@@ -109,7 +111,8 @@ private:
             } else if (key == "trigger") {
                 t.trigger = value.is_string() ? c.FindTrigger(value.get_ref<const std::string&>()) : -1;
                 if (t.trigger < 0)
-                    return Fail(at + ".trigger", "no trigger " + value.dump() + " in \"triggers\"");
+                    return Fail(at + ".trigger",
+                                "no trigger " + JsonDocument::Excerpt(value) + " in \"triggers\"");
             } else if (key == "atEnd") {
                 if (!value.is_boolean()) return Fail(at + ".atEnd", "expected true or false");
                 t.atEnd = value.get<bool>();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/assets/JsonDocument.h"
 #include "platform/scene/Node.h"
 
 namespace platform {
@@ -23,8 +24,9 @@ struct FieldFinder final : FieldVisitor {
     }
 };
 
+/// Names from content files are shown cut short.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return JsonDocument::Quote(text);
 }
 
 std::string TrackName(std::size_t index, const AnimationTrack& track) {
@@ -103,7 +105,7 @@ Result<ClipBinding> ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip,
                              Quoted(t.node->Name())};
             FieldFinder finder;
             finder.wanted = track.fieldName;
-            ComponentRegistry::Of(*t.component)->VisitFields(*t.component, finder);
+            type->VisitFields(*t.component, finder);
             t.channels = finder.type ? ChannelCountOf(finder.type->kind) : 0;
             if (!finder.value || t.channels == 0)
                 return Error{TrackName(i, track) + ": " + track.componentType + " has no float, vector or " +
@@ -144,8 +146,8 @@ Result<ClipBinding> ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip,
     return b;
 }
 
-void ClipBinding::Sample(float clipTime) const {
-    for (const Target& t : targets) {
+void ClipBinding::Sample(float clipTime) {
+    for (Target& t : targets) {
         const AnimationTrack& track = *t.track;
         auto channel = [&](int ch, float current) {
             const AnimationCurve& curve = track.curves[std::size_t(ch)];
@@ -165,14 +167,18 @@ void ClipBinding::Sample(float clipTime) const {
                 break;
             }
             case AnimatedProperty::Rotation: {
-                bool all = !track.curves[0].Empty() && !track.curves[1].Empty() && !track.curves[2].Empty();
-                // Reading Euler angles back from a rotation is only needed for the channels left alone.
-                vec3 was = all ? vec3(0) : t.node->LocalEulerAngles();
-                t.node->SetLocalEulerAngles(vec3(channel(0, was.x), channel(1, was.y), channel(2, was.z)));
+                // The channels left alone keep the angles this track last wrote while nothing else has
+                // turned the node: angles read back from a rotation may come out as another triple.
+                quat now = t.node->LocalRotation();
+                vec3 was = now == t.lastRotation ? t.lastAngles : t.node->LocalEulerAngles();
+                t.lastAngles = vec3(channel(0, was.x), channel(1, was.y), channel(2, was.z));
+                t.node->SetLocalEulerAngles(t.lastAngles);
+                t.lastRotation = t.node->LocalRotation();
                 break;
             }
             case AnimatedProperty::Active: {
-                bool on = track.curves[0].Evaluate(clipTime) > 0.5f;
+                // On and off switch at the keys themselves, not where an eased curve crosses 0.5.
+                bool on = track.curves[0].EvaluateStep(clipTime) > 0.5f;
                 if (!track.curves[0].Empty() && on != t.node->ActiveSelf()) t.node->SetActive(on);
                 break;
             }

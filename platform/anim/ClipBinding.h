@@ -1,6 +1,7 @@
 // A clip bound to one animated node: every track resolved to the node and field it writes, every event
 // to the component method it calls. Made once (when the animating component is created), then sampled
-// every frame without allocating.
+// every frame without allocating. The nodes and components it found must outlive it (nothing is
+// destroyed while a scene runs).
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/Math.h"
 #include "platform/core/Result.h"
 
 namespace platform {
@@ -23,7 +25,7 @@ public:
     const AnimationClip& Clip() const { return *clip; }
     const std::shared_ptr<const AnimationClip>& SharedClip() const { return clip; }
     /// Writes every track's value at `clipTime` (seconds, 0 .. length).
-    void Sample(float clipTime) const;
+    void Sample(float clipTime);
     /// Calls the method of event `index` (of Clip().events).
     void Fire(std::size_t index) const;
 
@@ -34,6 +36,8 @@ private:
         Component* component = nullptr;
         float* floats = nullptr;  // the field's first float (Field tracks)
         int channels = 0;
+        quat lastRotation{0, 0, 0, 0};  // Rotation tracks: what the last sample wrote, as a rotation
+        vec3 lastAngles{0};             // and as the angles it was made from
     };
     struct Call {
         Component* target = nullptr;

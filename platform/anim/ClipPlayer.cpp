@@ -5,7 +5,7 @@
 
 namespace platform {
 
-ClipPlayer::StepResult ClipPlayer::Start(const ClipBinding* newBinding) {
+ClipPlayer::StepResult ClipPlayer::Start(ClipBinding* newBinding) {
     binding = newBinding;
     elapsed = 0;
     atStart = true;
@@ -33,7 +33,7 @@ void ClipPlayer::SetTime(float seconds) {
     ++serial;
 }
 
-void ClipPlayer::Sample() const {
+void ClipPlayer::Sample() {
     if (binding) binding->Sample(ClipTime());
 }
 
@@ -44,8 +44,10 @@ ClipPlayer::StepResult ClipPlayer::Advance(float seconds) {
     bool includeFrom = atStart;
     elapsed += std::max(0.0f, seconds);
     atStart = false;
+    const std::uint32_t mine = serial;
     Sample();
-    if (!FireEvents(from, elapsed, includeFrom)) return StepResult::Changed;
+    // An active track can switch off the animating component itself, which stops it.
+    if (serial != mine || !FireEvents(from, elapsed, includeFrom)) return StepResult::Changed;
     if (clip.wrapMode == WrapMode::Once && elapsed >= clip.length) return StepResult::Ended;
     // Looping playheads drop whole cycles so that time keeps its precision; ReachedEnd stays true.
     double cycle = clip.wrapMode == WrapMode::Loop       ? clip.length

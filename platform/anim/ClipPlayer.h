@@ -26,7 +26,7 @@ public:
     static constexpr int kMaxPassesPerStep = 64;
 
     /// Puts `binding` (may be null: nothing) at time 0, then samples it there and fires its events at 0.
-    StepResult Start(const ClipBinding* binding);
+    StepResult Start(ClipBinding* binding);
     /// Forgets the clip; the animated values stay where they are.
     void Stop();
     /// Back to time 0; events at 0 fire again on the next step. Samples at once when `sample`.
@@ -36,9 +36,9 @@ public:
     /// Moves by `seconds` (negative counts as 0), samples, then fires the events passed.
     StepResult Advance(float seconds);
     /// Writes the tracks at the current time (no events).
-    void Sample() const;
+    void Sample();
 
-    const ClipBinding* Binding() const { return binding; }
+    ClipBinding* Binding() const { return binding; }
     /// Seconds since the clip started (looping clips keep counting).
     double Elapsed() const { return elapsed; }
     /// The clip time that is shown (0 .. length).
@@ -51,7 +51,7 @@ private:
     /// the player.
     bool FireEvents(double from, double to, bool includeFrom);
 
-    const ClipBinding* binding = nullptr;
+    ClipBinding* binding = nullptr;
     double elapsed = 0;
     bool atStart = true;  // events at exactly 0 are still to fire
     std::uint32_t serial = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonDocument.h"
 
 namespace platform::detail {
 
@@ -32,7 +33,7 @@ Result<Keyframe> ReadKey(const json& j, std::size_t index) {
                       : name == "inTangent"  ? &k.inTangent
                       : name == "outTangent" ? &k.outTangent
                                              : nullptr;
-        if (!slot) return Error{where + "unknown field \"" + name + "\""};
+        if (!slot) return Error{where + "unknown field " + JsonDocument::Quote(name)};
         if (!ReadFiniteFloat(value, *slot)) return Error{where + name + ": expected a number"};
     }
     return k;
@@ -57,6 +58,9 @@ Result<WrapMode> ReadWrap(const json& j, std::string_view option) {
 }
 
 Result<AnimationCurve> ReadPreset(std::string_view preset, const json* options) {
+    if (preset != "linear" && preset != "easeInOut" && preset != "constant")
+        return Error{"unknown curve preset " + JsonDocument::Quote(preset) +
+                     " (linear, easeInOut or constant)"};
     float timeStart = 0, valueStart = 0, timeEnd = 1, valueEnd = 1, value = 0;
     bool valueGiven = false;
     if (options) {
@@ -68,7 +72,9 @@ Result<AnimationCurve> ReadPreset(std::string_view preset, const json* options) 
                           : name == "valueEnd"   ? &valueEnd
                           : name == "value"      ? &value
                                                  : nullptr;
-            if (!slot) return Error{"preset " + std::string(preset) + ": unknown option \"" + name + "\""};
+            if (!slot)
+                return Error{"preset " + std::string(preset) + ": unknown option " +
+                             JsonDocument::Quote(name)};
             if (!ReadFiniteFloat(v, *slot))
                 return Error{"preset " + std::string(preset) + ": " + name + ": expected a number"};
             valueGiven |= slot == &value;
@@ -78,19 +84,15 @@ Result<AnimationCurve> ReadPreset(std::string_view preset, const json* options) 
     if (preset == "easeInOut") return AnimationCurve::EaseInOut(timeStart, valueStart, timeEnd, valueEnd);
     if (preset == "constant")
         return AnimationCurve::Constant(timeStart, timeEnd, valueGiven ? value : valueStart);
-    return Error{"unknown curve preset \"" + std::string(preset) + "\" (linear, easeInOut or constant)"};
+    return Error{"unknown curve preset " + JsonDocument::Quote(preset) + " (linear, easeInOut or constant)"};
 }
 
 }  // namespace
 
 Result<json> ParseJson(std::string_view file, std::string_view text) {
     if (text.size() > AssetDatabase::kMaxFileBytes) return Error{std::string(file) + ": (file): too large"};
-    try {
-        return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                           /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        return Error{std::string(file) + ": (file): malformed JSON: " + e.what()};
-    }
+    // Bounded nesting, and no key given twice in one object.
+    return JsonDocument::Parse(file, text);
 }
 
 bool ReadFiniteFloat(const json& value, float& out) {
@@ -125,7 +127,8 @@ Result<AnimationCurve> ReadAnimationCurve(const json& value) {
             if (!mode) return Error{mode.ErrorMessage()};
             (name == "preWrap" ? curve.preWrapMode : curve.postWrapMode) = mode.Value();
         } else {
-            return Error{"unknown curve option \"" + name + "\" (keys, preWrap, postWrap or preset)"};
+            return Error{"unknown curve option " + JsonDocument::Quote(name) +
+                         " (keys, preWrap, postWrap or preset)"};
         }
     }
     return curve;

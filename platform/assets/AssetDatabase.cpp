@@ -1,13 +1,12 @@
 #include "platform/assets/AssetDatabase.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/ProjectSettings.h"
+#include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
 
 #ifndef LIMBER_CONTENT_DIR
@@ -38,10 +37,14 @@ void ReadProject() {
     State& s = S();
     s.projectRead = true;
     s.project.reset();
-    std::filesystem::path file = s.root / "project.json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    Result<ProjectSettings> loaded = ProjectSettings::Load(file);
+    if (!std::filesystem::exists(s.root / "project.json", ec)) return;
+    Result<std::string> text = AssetDatabase::ReadFile("project.json");
+    if (!text) {
+        LogError(text.ErrorMessage());
+        return;
+    }
+    Result<ProjectSettings> loaded = ProjectSettings::Parse("project.json", text.Value());
     if (!loaded) {
         LogError(loaded.ErrorMessage());
         return;
@@ -104,17 +107,13 @@ Result<std::filesystem::path> AssetDatabase::PathOf(std::string_view name, std::
 }
 
 Result<std::string> AssetDatabase::ReadFile(const std::filesystem::path& relativePath) {
-    std::filesystem::path path = Root() / relativePath;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return Error{relativePath.generic_string() + ": no such file"};
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) return Error{relativePath.generic_string() + ": too large or unreadable"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{relativePath.generic_string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return CheckedFile::ReadInside(Root(), relativePath, kMaxFileBytes);
+}
+
+Result<std::string> AssetDatabase::ReadAsset(std::string_view name, std::string_view extension) {
+    Result<std::filesystem::path> path = PathOf(name, extension);
+    if (!path) return Error{path.ErrorMessage()};
+    return ReadFile(std::string(name) + std::string(extension));
 }
 
 bool AssetDatabase::IsTemplateLoaded(std::string_view name) {
@@ -131,6 +130,10 @@ Result<Node*> AssetDatabase::LoadTemplate(std::string_view name) {
         for (const std::string& t : s.loading) chain += t + " -> ";
         return Error{"template cycle: " + chain + std::string(name)};
     }
+    // Each nested template is a nested load on the stack: a long chain would exhaust it.
+    if (s.loading.size() >= std::size_t(ContentLoader::kMaxTemplateNesting))
+        return Error{"templates nest deeper than " + std::to_string(ContentLoader::kMaxTemplateNesting) +
+                     " levels (from " + s.loading.front() + ")"};
     std::string file = std::string(name) + ".json";
     Result<std::string> text = ReadFile(file);
     if (!text) return Error{"missing template \"" + std::string(name) + "\" (" + text.ErrorMessage() + ")"};

@@ -47,8 +47,12 @@ public:
     /// A text resource: the file `name`, or `name`.txt. The library asks for packaged texts as
     /// "Data/" + name.
     static Result<std::string> LoadText(std::string_view name);
-    /// Reads a whole content file by its path relative to the root (at most kMaxFileBytes).
+    /// Reads a whole content file by its path relative to the root: a regular file of at most
+    /// kMaxFileBytes that, with every symlink resolved, lies inside the content folder. Errors name the
+    /// relative path ("ui/x.png: is a directory, not a file").
     static Result<std::string> ReadFile(const std::filesystem::path& relativePath);
+    /// ReadFile for asset `name` + `extension`, after the name passed PathOf's checks.
+    static Result<std::string> ReadAsset(std::string_view name, std::string_view extension = "");
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
     /// Registers how assets of type T are made from a name (a later module's sprite, clip, font or

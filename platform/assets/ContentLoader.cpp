@@ -1,5 +1,6 @@
 #include "platform/assets/ContentLoader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "platform/assets/ContentChecks.h"
 #include "platform/assets/FieldReaders.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/JsonDocument.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -20,7 +22,7 @@ namespace platform {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = JsonDocument::Value;
 
 constexpr std::string_view kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
 
@@ -31,13 +33,39 @@ bool IsNodeValueKey(std::string_view key) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return JsonDocument::Quote(text);
 }
 
-int CountNodes(const Node& node) {
-    int n = 1;
-    for (const Node* child : node.Children()) n += CountNodes(*child);
-    return n;
+/// A tree's node count and its levels (1 for a lone node).
+struct TreeSize {
+    int nodes = 0;
+    int levels = 0;
+};
+
+TreeSize SizeOf(const Node& node) {
+    TreeSize size{1, 1};
+    for (const Node* child : node.Children()) {
+        TreeSize sub = SizeOf(*child);
+        size.nodes += sub.nodes;
+        size.levels = std::max(size.levels, sub.levels + 1);
+    }
+    return size;
+}
+
+/// Finds the node at `path` ("A/B/C") below `from`, trying every sibling of a repeated name, and counts
+/// the matches up to two: a path that names two nodes is ambiguous.
+void MatchPath(const Node& from, std::string_view path, Node*& found, int& matches) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    for (Node* child : from.Children()) {
+        if (matches > 1) return;
+        if (child->Name() != part) continue;
+        if (slash == std::string_view::npos) {
+            if (++matches == 1) found = child;
+        } else {
+            MatchPath(*child, path.substr(slash + 1), found, matches);
+        }
+    }
 }
 
 /// Collects an object's fields by name.
@@ -143,7 +171,12 @@ private:
     std::optional<std::string> failure;
 
     bool Fail(const std::string& path, const std::string& message) {
-        if (!failure) failure = file + ": " + (path.empty() ? std::string("(file)") : path) + ": " + message;
+        // Node names are the file's own text: a path of long names is shown by its end.
+        constexpr std::size_t kMaxShownPath = 240;
+        std::string shown =
+            path.size() > kMaxShownPath ? "..." + path.substr(path.size() - kMaxShownPath) : path;
+        if (!failure)
+            failure = file + ": " + (shown.empty() ? std::string("(file)") : shown) + ": " + message;
         return false;
     }
 
@@ -169,7 +202,17 @@ private:
         nodeCount += n;
         if (nodeCount > ContentLoader::kMaxNodes)
             return Fail(path, "more than " + std::to_string(ContentLoader::kMaxNodes) + " nodes in one load");
+        // Templates are kept for the run, each load of its own: the store as a whole has a budget too.
+        if (&scene == &AssetDatabase::TemplateStore() &&
+            scene.NodeCount() + n > ContentLoader::kMaxTemplateNodes)
+            return Fail(path, "templates would hold more than " +
+                                  std::to_string(ContentLoader::kMaxTemplateNodes) + " nodes in all");
         return true;
+    }
+
+    bool CheckDepth(int depth, const std::string& path) {
+        if (depth <= ContentLoader::kMaxDepth) return true;
+        return Fail(path, "nodes nest deeper than " + std::to_string(ContentLoader::kMaxDepth) + " levels");
     }
 
     void SetActive(Node& node, bool value) {
@@ -194,11 +237,7 @@ private:
             Fail(parentPath, "a node must be an object");
             return nullptr;
         }
-        if (depth > ContentLoader::kMaxDepth) {
-            Fail(parentPath,
-                 "nodes nest deeper than " + std::to_string(ContentLoader::kMaxDepth) + " levels");
-            return nullptr;
-        }
+        if (!CheckDepth(depth, parentPath)) return nullptr;
         auto nameIt = j.find("name");
         if (nameIt != j.end() && !nameIt->is_string()) {
             Fail(Join(parentPath, "?"), "name: expected a string");
@@ -229,7 +268,11 @@ private:
                      "template " + Quoted(templateName) + ": " + source.ErrorMessage());
                 return nullptr;
             }
-            if (!CountNewNodes(CountNodes(*source.Value()), Join(parentPath, shownName))) return nullptr;
+            // The copy's levels count from where it is placed in this file.
+            TreeSize size = SizeOf(*source.Value());
+            if (!CheckDepth(depth + size.levels - 1, Join(parentPath, shownName)) ||
+                !CountNewNodes(size.nodes, Join(parentPath, shownName)))
+                return nullptr;
             ReferenceMap map;
             node = &CopyTree(*source.Value(), scene, parent, map);
             if (parent)
@@ -278,9 +321,9 @@ private:
                          value.get<long long>() < kLayerCount)
                     layer = int(value.get<long long>());
                 if (layer < 0)
-                    return Fail(path,
-                                "layer: unknown layer " +
-                                    (value.is_string() ? Quoted(value.get<std::string>()) : value.dump()));
+                    return Fail(path, "layer: unknown layer " +
+                                          (value.is_string() ? Quoted(value.get_ref<const std::string&>())
+                                                             : JsonDocument::Excerpt(value)));
                 node.SetLayer(layer);
             } else if (key == "active") {
                 if (!value.is_boolean()) return Fail(path, "active: expected true or false");
@@ -329,7 +372,13 @@ private:
             std::size_t colon = key.rfind(':');
             std::string nodePath = key.substr(0, colon);
             std::string typeName = colon == std::string::npos ? "" : key.substr(colon + 1);
-            Node* target = nodePath.empty() ? &instance : instance.Find(nodePath);
+            Node* target = nodePath.empty() ? &instance : nullptr;
+            int matches = nodePath.empty() ? 1 : 0;
+            if (!nodePath.empty()) MatchPath(instance, nodePath, target, matches);
+            if (matches > 1)
+                return Fail(instancePath, "set: " + Quoted(nodePath) +
+                                              " names more than one node in template " +
+                                              Quoted(templateName));
             std::string where = nodePath.empty() ? instancePath : Join(instancePath, nodePath);
             if (!target)
                 return Fail(instancePath,
@@ -373,16 +422,27 @@ private:
         return true;
     }
 
-    Node* FindNode(std::string_view path) const {
+    /// The node at `path` from the file's root (a scene file: the first part names a root); null with
+    /// `matches` 0 when there is none, or 2 when the path names more than one node.
+    Node* FindNode(std::string_view path, int& matches) const {
+        Node* found = nullptr;
+        matches = 0;
         if (roots.empty()) return nullptr;
-        if (!multiRoot) return path.empty() ? roots.front() : roots.front()->Find(path);
+        if (!multiRoot) {
+            if (path.empty()) return (matches = 1, roots.front());
+            MatchPath(*roots.front(), path, found, matches);
+            return matches == 1 ? found : nullptr;
+        }
         std::size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
-        for (Node* root : roots)
-            if (root->Name() == first)
-                if (Node* found = slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1)))
-                    return found;
-        return nullptr;
+        for (Node* root : roots) {
+            if (root->Name() != first || matches > 1) continue;
+            if (slash != std::string_view::npos)
+                MatchPath(*root, path.substr(slash + 1), found, matches);
+            else if (++matches == 1)
+                found = root;
+        }
+        return matches == 1 ? found : nullptr;
     }
 
     /// "@path" -> a node of this file; "@path:Type" -> that node and a type name. Without the "@" the
@@ -407,9 +467,15 @@ private:
             node = root.Value();
             return true;
         }
-        node = FindNode(path);
+        int matches = 0;
+        node = FindNode(path, matches);
+        if (matches > 1) {
+            error = "reference " + Quoted(j.get_ref<const std::string&>()) +
+                    " names more than one node (give them different names)";
+            return false;
+        }
         if (!node) {
-            error = "unknown reference " + Quoted(j.get<std::string>());
+            error = "unknown reference " + Quoted(j.get_ref<const std::string&>());
             return false;
         }
         return true;
@@ -421,14 +487,16 @@ private:
         if (!ParseReference(j, node, typeName, error)) return nullptr;
         const ComponentType* type = nullptr;
         if (!typeName.empty() && !(type = ComponentRegistry::Find(typeName))) {
-            error = "unknown component type " + Quoted(typeName) + " in " + Quoted(j.get<std::string>());
+            error = "unknown component type " + Quoted(typeName) + " in " +
+                    Quoted(j.get_ref<const std::string&>());
             return nullptr;
         }
         for (int i = 0; i < node->ComponentCount(); ++i) {
             Component& c = node->ComponentAt(i);
             if ((!type || type->IsInstance(c)) && (!accepts || accepts(&c))) return &c;
         }
-        error = "unknown reference " + Quoted(j.get<std::string>()) + " (no fitting component there)";
+        error =
+            "unknown reference " + Quoted(j.get_ref<const std::string&>()) + " (no fitting component there)";
         return nullptr;
     }
 
@@ -481,7 +549,7 @@ private:
                     for (const json& name : j) {
                         int layer =
                             name.is_string() ? Layers::NameToLayer(name.get_ref<const std::string&>()) : -1;
-                        if (layer < 0) return (error = "unknown layer " + name.dump(), false);
+                        if (layer < 0) return (error = "unknown layer " + JsonDocument::Excerpt(name), false);
                         mask |= std::uint32_t(1) << layer;
                     }
                     *static_cast<std::uint32_t*>(field) = mask;
@@ -539,7 +607,8 @@ private:
                 std::string typeName;
                 if (!ParseReference(j, node, typeName, error)) return false;
                 if (!typeName.empty())
-                    return (error = "a node reference names no component: " + j.dump(), false);
+                    return (error = "a node reference names no component: " + JsonDocument::Excerpt(j),
+                            false);
                 *static_cast<Node**>(field) = node;
                 return true;
             }
@@ -602,32 +671,13 @@ private:
     }
 };
 
-std::optional<json> Parse(std::string_view file, std::string_view text, std::string& error) {
-    if (text.size() > AssetDatabase::kMaxFileBytes) {
-        error = std::string(file) + ": (file): too large";
-        return std::nullopt;
-    }
-    try {
-        return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                           /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        // The parser's message carries the line and column.
-        error = std::string(file) + ": (file): malformed JSON: " + e.what();
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 enum class FileKind { Tree, Roots, Either };
 
 Result<std::vector<Node*>> Load(std::string_view file, std::string_view text, Scene& scene, FileKind kind) {
     AssetDatabase::Project();  // layer names and tags first
-    std::string error;
-    std::optional<json> doc = Parse(file, text, error);
-    if (!doc) return Error{error};
+    if (text.size() > AssetDatabase::kMaxFileBytes) return Error{std::string(file) + ": (file): too large"};
+    Result<json> doc = JsonDocument::Parse(file, text);
+    if (!doc) return Error{doc.ErrorMessage()};
     if (kind == FileKind::Roots || (kind == FileKind::Either && doc->is_array()))
         return Builder(file, scene).Roots(*doc);
     Result<Node*> tree = Builder(file, scene).Tree(*doc);

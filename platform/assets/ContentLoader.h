@@ -4,8 +4,9 @@
 // or "template": name with overrides of those and a "set" map ("Path/To/Node" for node values,
 // "Path/To/Node:Type" for a component's fields, "" for the instance root). References are "@path" (a
 // node) and "@path:Type" (a component), from the file's root; a reference without "@" names a
-// template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root. A load either builds everything or
-// nothing: on any error the partial tree is removed and the error reads "file: node path: message".
+// template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root. A load either builds
+// everything or nothing: on any error the partial tree is removed and the error reads "file: node path:
+// message".
 #pragma once
 
 #include <string_view>
@@ -29,9 +30,15 @@ public:
     static Result<std::vector<Node*>> LoadFile(std::string_view file, std::string_view text, Scene& scene);
     /// Loads content/`name`.json (e.g. "scenes/Main") into `scene` as a scene file.
     static Result<std::vector<Node*>> LoadScene(Scene& scene, std::string_view name);
-    /// Deepest node nesting a file may use, and most nodes one load may make (template copies included).
+    /// Deepest node nesting a file may use (a template copy's levels count from where it is placed),
+    /// and most nodes one load may make (template copies included).
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxNodes = 100000;
+    /// Most nodes all loaded templates may hold together (each template is one load of its own).
+    static constexpr int kMaxTemplateNodes = 2 * kMaxNodes;
+    /// Most templates being loaded inside one another at once (a template that instances or names
+    /// another loads it first).
+    static constexpr int kMaxTemplateNesting = 32;
 };
 
 }  // namespace platform

@@ -1,17 +1,17 @@
 #include "platform/assets/ProjectSettings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/assets/JsonDocument.h"
+#include "platform/core/CheckedFile.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
 
 namespace {
 
-using json = nlohmann::json;
+using json = JsonDocument::Value;
 
 Result<int> ReadInt(const json& j, std::string_view key, int low, int high) {
     if (!j.is_number_integer() || j.get<long long>() < low || j.get<long long>() > high)
@@ -82,21 +82,18 @@ Result<void> ReadInto(const json& doc, ProjectSettings& out) {
 }  // namespace
 
 Result<ProjectSettings> ProjectSettings::Parse(std::string_view file, std::string_view text) {
-    json doc =
-        json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (doc.is_discarded()) return Error{std::string(file) + ": not valid JSON"};
+    Result<json> doc = JsonDocument::Parse(file, text);
+    if (!doc) return Error{doc.ErrorMessage()};
     ProjectSettings settings;
-    Result<void> read = ReadInto(doc, settings);
+    Result<void> read = ReadInto(doc.Value(), settings);
     if (!read) return Error{std::string(file) + ": " + read.ErrorMessage()};
     return settings;
 }
 
 Result<ProjectSettings> ProjectSettings::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(path.filename().string(), text.str());
+    Result<std::string> text = CheckedFile::Read(path, kMaxBytes);
+    if (!text) return Error{text.ErrorMessage()};
+    return Parse(path.filename().string(), text.Value());
 }
 
 void ProjectSettings::ApplyLayers() const {

@@ -28,9 +28,11 @@ struct ProjectSettings {
     /// Publishing values (bundle id, store ids, ...), as written.
     std::map<std::string, std::string> publishing;
 
+    static constexpr std::size_t kMaxBytes = 1u << 20;
+
     /// Reads a project file's text; `file` names it in messages.
     static Result<ProjectSettings> Parse(std::string_view file, std::string_view text);
-    /// Reads `path`.
+    /// Reads `path` (a regular file of at most kMaxBytes).
     static Result<ProjectSettings> Load(const std::filesystem::path& path);
     /// Puts the layer names into Layers.
     void ApplyLayers() const;

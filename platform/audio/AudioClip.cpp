@@ -80,10 +80,8 @@ Result<std::shared_ptr<AudioClip>> AudioClip::FromWav(std::string name, std::str
 Result<std::shared_ptr<AudioClip>> AudioClip::Load(std::string_view name) {
     std::string file(name);
     if (std::filesystem::path(file).extension().empty()) file += ".wav";
-    // The name comes from content: only a plain relative path inside the content folder is read.
-    Result<std::filesystem::path> path = AssetDatabase::PathOf(file);
-    if (!path) return MakeError(path.ErrorMessage());
-    Result<std::string> bytes = AssetDatabase::ReadFile(file);
+    // The name comes from content: read through the checked asset path (plain name, inside content/).
+    Result<std::string> bytes = AssetDatabase::ReadAsset(file);
     if (!bytes) return MakeError(bytes.ErrorMessage());
     return FromWav(file, std::move(bytes).Value());
 }

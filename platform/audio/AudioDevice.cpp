@@ -63,12 +63,19 @@ bool AudioDevice::IsSilent() {
 void AudioDevice::UseSilent(const std::string& reason) {
     Device& device = TheDevice();
     if (device.opened && device.silent) return;
-    if (device.opened) {
+    Close();
+    SaySilent(device, reason);
+}
+
+void AudioDevice::Close() {
+    Device& device = TheDevice();
+    if (device.opened && !device.silent) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    SaySilent(device, reason);
+    device.opened = false;
+    device.silent = true;
 }
 
 double AudioDevice::Now() {

@@ -18,6 +18,8 @@ public:
     static bool IsSilent();
     /// Uses the silent device from now on (tests, --headless); says so once in the log with `reason`.
     static void UseSilent(const std::string& reason);
+    /// Closes the device; the next use opens it again (and says again if it is silent).
+    static void Close();
     /// The clock sounds are timed by: real seconds since the engine started.
     static double Now();
 

@@ -60,6 +60,7 @@ int SoundPool::Play(int fileId, float leftVolume, float rightVolume, int priorit
             (stream.priority == chosen->priority && stream.startTime < chosen->startTime))
             chosen = &stream;
     }
+    if (!chosen) return 0;  // a pool always has a stream; this keeps the analyser sure of it
     if (Sounding(*chosen)) AudioDevice::Halt(chosen->channel);
     AudioClip& clip = *files[size_t(fileId - 1)];
     chosen->id = nextStreamId++;

@@ -17,10 +17,27 @@ vec2 Normalize(vec2 v) {
     return length > kNormalizeEpsilon ? v / length : vec2(0);
 }
 
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-vec3 Lerp(vec3 a, vec3 b, float t) { return a + (b - a) * Clamp01(t); }
-quat Slerp(quat a, quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+vec3 Lerp(vec3 a, vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+quat Lerp(quat a, quat b, float t) {
+    // q and -q are the same rotation: blend toward whichever of them is nearer a.
+    if (glm::dot(a, b) < 0) b = -b;
+    float k = Clamp01(t);
+    quat blend = a * (1 - k) + b * k;
+    float length = glm::length(blend);
+    return length > kNormalizeEpsilon ? blend / length : kQuatIdentity;
+}
+
+quat Slerp(quat a, quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -99,8 +116,12 @@ mat4 TRS(vec3 position, quat rotation, vec3 scale) {
     return m;
 }
 
-vec3 TransformPoint(const mat4& m, vec3 p) { return vec3(m * vec4(p, 1.0f)); }
-vec3 TransformVector(const mat4& m, vec3 v) { return vec3(m * vec4(v, 0.0f)); }
+vec3 TransformPoint(const mat4& m, vec3 p) {
+    return vec3(m * vec4(p, 1.0f));
+}
+vec3 TransformVector(const mat4& m, vec3 v) {
+    return vec3(m * vec4(v, 0.0f));
+}
 
 float WrapDegrees(float degrees) {
     float r = std::fmod(degrees, 360.0f);

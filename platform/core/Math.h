@@ -32,6 +32,10 @@ float Clamp01(float t);
 /// a + (b - a) * t with t clamped to [0, 1].
 float Lerp(float a, float b, float t);
 vec3 Lerp(vec3 a, vec3 b, float t);
+/// Normalised linear interpolation of rotations along the shorter way round, t clamped to [0, 1]:
+/// cheaper than Slerp, the same ends and path, a slightly uneven speed between them. Identity when the
+/// blend has no length (a zero quaternion given).
+quat Lerp(quat a, quat b, float t);
 /// Spherical interpolation of rotations, t clamped to [0, 1].
 quat Slerp(quat a, quat b, float t);
 /// Moves `current` toward `target` by at most `maxDelta`.
@@ -40,7 +44,9 @@ vec3 MoveTowards(vec3 current, vec3 target, float maxDelta);
 
 /// Rotation from Euler degrees (applied z, then x, then y).
 quat Euler(vec3 degrees);
-inline quat Euler(float x, float y, float z) { return Euler(vec3(x, y, z)); }
+inline quat Euler(float x, float y, float z) {
+    return Euler(vec3(x, y, z));
+}
 /// Euler degrees of a rotation, each in [0, 360).
 vec3 EulerAngles(quat q);
 /// Rotation of `degrees` about `axis` (normalised here).
@@ -66,7 +72,9 @@ float WrapDegrees(float degrees);
 float DeltaAngle(float a, float b);
 
 /// Exact float equality, for the places that mean it (cached waits, change checks).
-inline bool ExactlyEqual(float a, float b) { return a == b; }
+inline bool ExactlyEqual(float a, float b) {
+    return a == b;
+}
 /// Near equality with the engine's tolerance.
 bool Approximately(float a, float b);
 

@@ -17,6 +17,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 namespace {
@@ -132,7 +133,7 @@ void SetLighting() {
     glUniform3f(gpu.ambient, ambient.r, ambient.g, ambient.b);
 }
 
-void DrawCamera(Camera& camera, GLuint screenFramebuffer) {
+void DrawCamera(Camera& camera, GLuint screenFramebuffer, const std::vector<std::unique_ptr<Scene>>& scenes) {
     GLuint target = screenFramebuffer;
     if (camera.targetTexture) {
         target = camera.targetTexture->GlFramebuffer();
@@ -172,6 +173,9 @@ void DrawCamera(Camera& camera, GLuint screenFramebuffer) {
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    // World-space UI belongs to the camera's picture: after its meshes, against their depth.
+    for (const auto& scene : scenes)
+        for (OverlayDrawer* drawer : OverlayDrawers()) drawer->DrawInCamera(*scene, camera);
 }
 
 }  // namespace
@@ -192,7 +196,7 @@ void Renderer::RenderFrame(const std::vector<std::unique_ptr<Scene>>& scenes, un
     sortedCameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
     std::stable_sort(sortedCameras.begin(), sortedCameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* camera : sortedCameras) DrawCamera(*camera, framebuffer);
+    for (Camera* camera : sortedCameras) DrawCamera(*camera, framebuffer, scenes);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);

@@ -1,13 +1,14 @@
 #include "platform/render/Texture.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image.h>
+#include <png.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <fstream>
+#include <atomic>
 #include <limits>
 
+#include "platform/core/CheckedFile.h"
 #include "platform/render/GlContext.h"
 
 namespace platform {
@@ -16,6 +17,18 @@ namespace {
 int ClampSize(int v) {
     return std::clamp(v, 1, Texture::kMaxSize);
 }
+
+// Pixels held by pictures decoded from files and still alive.
+std::atomic<std::size_t> decodedPixels{0};
+
+// libpng's simplified reader keeps its own error state; it frees itself on failure, so every way out of
+// Decode after begin_read goes through here.
+struct PngReader {
+    png_image image{};
+    PngReader() { image.version = PNG_IMAGE_VERSION; }
+    ~PngReader() { png_image_free(&image); }
+    std::string Reason() const { return image.message[0] ? std::string(image.message) : "corrupt data"; }
+};
 
 }  // namespace
 
@@ -28,6 +41,11 @@ Texture::Texture(int width, int height) : width(ClampSize(width)), height(ClampS
 
 Texture::~Texture() {
     ReleaseGl();
+    decodedPixels -= heldDecodedPixels;
+}
+
+std::size_t Texture::DecodedPixelsInUse() {
+    return decodedPixels;
 }
 
 void Texture::ReleaseGl() {
@@ -38,37 +56,41 @@ void Texture::ReleaseGl() {
 }
 
 Result<std::unique_ptr<Texture>> Texture::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return MakeError(path + ": cannot open");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size(), path);
+    Result<std::string> bytes = CheckedFile::Read(path, kMaxFileBytes);
+    if (!bytes) return Error{bytes.ErrorMessage()};
+    return Decode(reinterpret_cast<const std::uint8_t*>(bytes.Value().data()), bytes.Value().size(), path);
 }
 
 Result<std::unique_ptr<Texture>> Texture::Decode(const std::uint8_t* data, std::size_t size,
                                                  std::string_view name) {
     std::string where(name);
     if (!data || size == 0) return MakeError(where + ": empty image");
-    if (size > std::size_t(std::numeric_limits<int>::max())) return MakeError(where + ": image too large");
-    int w = 0, h = 0, channels = 0;
-    // Check the header first so a hostile file cannot make us allocate a huge picture.
-    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels))
-        return MakeError(where + ": not a readable image (" + stbi_failure_reason() + ")");
-    if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
-        return MakeError(where + ": image is " + std::to_string(w) + " x " + std::to_string(h) +
-                         ", larger than " + std::to_string(kMaxSize) + " allowed");
-    stbi_uc* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
-    if (!decoded) return MakeError(where + ": cannot decode image (" + stbi_failure_reason() + ")");
-    std::vector<Color32> px(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const stbi_uc* row =
-            decoded + std::size_t(h - 1 - y) * std::size_t(w) * 4;  // files are top row first
-        for (int x = 0; x < w; ++x) {
-            const stbi_uc* p = row + std::size_t(x) * 4;
-            px[std::size_t(y) * std::size_t(w) + std::size_t(x)] = Color32(p[0], p[1], p[2], p[3]);
-        }
-    }
-    stbi_image_free(decoded);
-    return std::make_unique<Texture>(w, h, std::move(px));
+    // Only PNG: other formats stay out however they are named.
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return MakeError(where + ": not a PNG picture");
+    PngReader reader;
+    png_image& image = reader.image;
+    // The header alone, so the size is checked before anything is allocated for the pixels.
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return MakeError(where + ": cannot read PNG (" + reader.Reason() + ")");
+    std::size_t w = image.width, h = image.height, count = w * h;
+    if (w == 0 || h == 0 || w > std::size_t(kMaxDecodedSize) || h > std::size_t(kMaxDecodedSize))
+        return MakeError(where + ": picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                         ", larger than the " + std::to_string(kMaxDecodedSize) + " x " +
+                         std::to_string(kMaxDecodedSize) + " allowed");
+    if (decodedPixels + count > kMaxDecodedPixelsInUse)
+        return MakeError(where + ": pictures in use would exceed " + std::to_string(kMaxDecodedPixelsInUse) +
+                         " pixels");
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<Color32> px(count);
+    static_assert(sizeof(Color32) == 4, "decoded straight into RGBA bytes");
+    // A negative stride fills the buffer bottom row first, the order textures keep.
+    auto stride = -png_int_32(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), stride, nullptr))
+        return MakeError(where + ": cannot decode PNG (" + reader.Reason() + ")");
+    auto texture = std::make_unique<Texture>(int(w), int(h), std::move(px));
+    texture->heldDecodedPixels = count;
+    decodedPixels += count;
+    return texture;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {

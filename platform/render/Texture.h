@@ -15,8 +15,14 @@ namespace platform {
 
 class Texture {
 public:
-    /// Largest width or height accepted from a file or memory; bigger pictures are refused.
+    /// Largest width or height of any texture; bigger sizes are clamped.
     static constexpr int kMaxSize = 8192;
+    /// Largest width or height of a decoded picture; bigger ones are refused.
+    static constexpr int kMaxDecodedSize = 4096;
+    /// Most pixels all decoded pictures alive at once may hold (256 MB of RGBA); a decode past it fails.
+    static constexpr std::size_t kMaxDecodedPixelsInUse = std::size_t(1) << 26;
+    /// Largest picture file Load reads.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     /// A picture of `width` x `height` (each 1..kMaxSize) from `pixels` (bottom row first; resized to fit).
     Texture(int width, int height, std::vector<Color32> pixels);
@@ -24,11 +30,15 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    /// Reads a PNG (or another format stb_image knows) from a file.
+    /// Reads a PNG file (a regular file of at most kMaxFileBytes).
     static Result<std::unique_ptr<Texture>> Load(const std::string& path);
-    /// Decodes an encoded picture in memory; `name` is used in error messages.
+    /// Decodes a PNG in memory (any other format is refused, as are pictures over kMaxDecodedSize or
+    /// the pixel budget); `name` is used in error messages.
     static Result<std::unique_ptr<Texture>> Decode(const std::uint8_t* data, std::size_t size,
                                                    std::string_view name);
+
+    /// Pixels held by decoded pictures alive now (counted against kMaxDecodedPixelsInUse).
+    static std::size_t DecodedPixelsInUse();
 
     int Width() const { return width; }
     int Height() const { return height; }
@@ -64,6 +74,9 @@ protected:
     mutable unsigned glGeneration = 0;
     mutable bool dirty = true;
     bool filterLinear = true;
+
+private:
+    std::size_t heldDecodedPixels = 0;
 };
 
 }  // namespace platform

@@ -86,6 +86,7 @@ std::string RefusalReason(std::string_view url) {
 Result<void> Application::StartDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return MakeError("open address: no program to start");
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     int report[2];

@@ -18,7 +18,7 @@ namespace platform {
 namespace {
 
 // Desktop entries are small; a huge one is not read past this.
-constexpr std::streamsize maxEntryBytes = 64 * 1024;
+constexpr std::streamsize maxEntryBytes = std::streamsize{64} * 1024;
 constexpr size_t maxIdBytes = 255;
 
 // Package ids are dotted names; anything that could name another folder is refused before it becomes

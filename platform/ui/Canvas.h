@@ -1,7 +1,8 @@
 // The root of a UI tree. A root canvas in screen-space overlay mode fills the screen: its node sits at the
 // screen's centre with its scale set to the scaler's factor, so a UI element's world position is its
-// screen position in pixels. A world-space canvas is an ordinary rectangle in the scene, seen through the
-// main camera. Overlay canvases draw over everything, world-space canvases under them; within each kind a
+// screen position in pixels. A world-space canvas is an ordinary rectangle in the scene: every camera
+// whose culling mask holds the canvas node's layer draws it, behind nearer meshes; pointers reach it
+// through the main camera. Overlay canvases draw over everything, after all cameras; within each kind a
 // higher sort order draws on top. A canvas under another canvas belongs to the root canvas above it.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -108,74 +109,90 @@ Texture* CanvasDrawer::FontTexture(const Font& font) {
     return entry->texture.get();
 }
 
-void CanvasDrawer::DrawOverlays(Scene& scene, glm::ivec2 drawableSize) {
-    if (!GlContext::Available()) return;
+bool CanvasDrawer::EnsureGpu() {
+    if (!GlContext::Available()) return false;
     Gpu& g = *gpu;
-    if (g.generation != GlContext::Generation()) {
-        // A new context: everything made in the old one is gone.
-        g = Gpu{};
-        g.generation = GlContext::Generation();
-        fontTextures.clear();
-        g.program = BuildGlProgram(kVertexShader, kFragmentShader, "CanvasDrawer");
-        if (g.program == 0) {
-            g.failed = true;
-            return;
-        }
-        g.viewProjection = glGetUniformLocation(g.program, "uViewProjection");
-        g.texture = glGetUniformLocation(g.program, "uTexture");
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
-                              reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                              reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
-        glBindVertexArray(0);
+    if (g.generation == GlContext::Generation()) return !g.failed;
+    // A new context: everything made in the old one is gone.
+    g = Gpu{};
+    g.generation = GlContext::Generation();
+    fontTextures.clear();
+    g.program = BuildGlProgram(kVertexShader, kFragmentShader, "CanvasDrawer");
+    if (g.program == 0) {
+        g.failed = true;
+        return false;
     }
-    if (g.failed) return;
+    g.viewProjection = glGetUniformLocation(g.program, "uViewProjection");
+    g.texture = glGetUniformLocation(g.program, "uTexture");
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
+    glBindVertexArray(0);
+    return true;
+}
 
-    static std::vector<Canvas*> canvases;  // scratch reused every frame
+void CanvasDrawer::DrawRoots(Scene& scene, bool overlays, const Camera* camera, glm::ivec2 drawableSize) {
+    if (!EnsureGpu()) return;
     canvases.clear();
     Canvas::CollectRootCanvases(scene, canvases);
-    if (canvases.empty()) return;
-
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.program);
-    glUniform1i(g.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    for (Canvas* canvas : canvases) DrawCanvas(*canvas, drawableSize);
+    bool begun = false;
+    for (Canvas* canvas : canvases) {
+        bool overlay = canvas->renderMode == RenderMode::ScreenSpaceOverlay;
+        if (overlay != overlays) continue;
+        if (camera && !(camera->cullingMask & (LayerMask(1) << canvas->GetNode().Layer()))) continue;
+        if (!begun) {
+            begun = true;
+            // Overlays cover everything; world-space UI hides behind nearer meshes but, being flat and
+            // see-through, never hides anything itself.
+            if (overlays)
+                glDisable(GL_DEPTH_TEST);
+            else
+                glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(gpu->program);
+            glUniform1i(gpu->texture, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindVertexArray(gpu->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+        }
+        canvas->UpdateLayout();
+        mat4 viewProjection = camera ? camera->ProjectionMatrix() * camera->WorldToCameraMatrix()
+                                     // World positions of an overlay canvas are screen pixels.
+                                     : glm::ortho(0.0f, float(drawableSize.x), 0.0f, float(drawableSize.y),
+                                                  -100000.0f, 100000.0f);
+        DrawCanvas(*canvas, viewProjection, camera ? camera->targetTexture : nullptr);
+    }
+    if (!begun) return;
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void CanvasDrawer::DrawCanvas(Canvas& canvas, glm::ivec2 drawableSize) {
-    canvas.UpdateLayout();
-    mat4 viewProjection;
-    if (canvas.renderMode == RenderMode::ScreenSpaceOverlay) {
-        // World positions of an overlay canvas are screen pixels.
-        viewProjection =
-            glm::ortho(0.0f, float(drawableSize.x), 0.0f, float(drawableSize.y), -100000.0f, 100000.0f);
-    } else {
-        Camera* camera = Camera::Main(canvas.GetScene());
-        if (!camera) return;
-        viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-    }
+void CanvasDrawer::DrawOverlays(Scene& scene, glm::ivec2 drawableSize) {
+    DrawRoots(scene, /*overlays=*/true, nullptr, drawableSize);
+}
+
+void CanvasDrawer::DrawInCamera(Scene& scene, const Camera& camera) {
+    DrawRoots(scene, /*overlays=*/false, &camera, {camera.PixelWidth(), camera.PixelHeight()});
+}
+
+void CanvasDrawer::DrawCanvas(Canvas& canvas, const mat4& viewProjection, const Texture* target) {
     glUniformMatrix4fv(gpu->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
 
-    static std::vector<Graphic*> graphics;  // scratch reused every frame
     graphics.clear();
     canvas.CollectGraphics(graphics);
     Texture* current = nullptr;
@@ -188,6 +205,8 @@ void CanvasDrawer::DrawCanvas(Canvas& canvas, glm::ivec2 drawableSize) {
         tint.a *= CanvasGroup::GroupAlpha(graphic->GetNode());
         // Textures cache their upload; drawing is where that happens.
         Texture* texture = const_cast<Texture*>(graphic->MainTexture());
+        // A camera cannot show its own picture while drawing it: GL leaves that feedback undefined.
+        if (texture && texture == target) continue;
         if (!texture) texture = white.get();
         if (texture != current && !gpu->batch.empty()) Flush(current);
         current = texture;

@@ -1,14 +1,15 @@
 #include "platform/ui/Font.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
-
+#include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Utf8.h"
 
@@ -21,48 +22,110 @@ constexpr int kPadding = 1;  // empty pixels around each glyph so filtering neve
 constexpr int kMaxGlyphPixels = 512;
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
+// A hostile outline can span thousands of pixels, and FreeType would allocate the whole bitmap before
+// we clip it: such glyphs get no pixels.
+bool FitsAGlyphBox(FT_GlyphSlot slot) {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    constexpr FT_Pos kLimit = FT_Pos(kMaxGlyphPixels + 2) * 64;  // 26.6 pixels, a pixel of rounding each side
+    return box.xMax - box.xMin <= kLimit && box.yMax - box.yMin <= kLimit && box.xMin > -kLimit * 4 &&
+           box.xMax < kLimit * 4 && box.yMin > -kLimit * 4 && box.yMax < kLimit * 4;
+}
+
 }  // namespace
 
+// One face of the family. A style face's file is read on first use (the regular one at load); FreeType
+// reads the face from `bytes` for as long as it is open, so they never move once it is.
 struct Font::Face {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-    int ascent = 0, descent = 0, lineGap = 0;
+    std::string path;  // the file a style face is read from on first use; empty for the regular face
+    std::string bytes;
+    FT_Face face = nullptr;
+    bool tried = false;                        // opening was attempted
+    bool usable = false;                       // opened and fit to lay text out with
+    int ascent = 0, descent = 0, lineGap = 0;  // font units, y up (descent negative)
+    int requestedSize = 0;                     // pixel size FreeType is set to now
 
-    float Scale(int size) const { return stbtt_ScaleForPixelHeight(&info, float(size)); }
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+    /// Pixels per font unit at `size` pixels from the lowest descent to the highest ascent.
+    float Scale(int size) const { return float(size) / float(ascent - descent); }
+    unsigned GlyphIndex(char32_t c) const { return c > 0x10FFFF ? 0 : FT_Get_Char_Index(face, FT_ULong(c)); }
+    /// Advance of a glyph in font units, unhinted, as layout wants it.
+    float AdvanceUnits(unsigned glyph) const {
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+        return float(advance);
+    }
 };
 
 Font::Font(std::string name) : name(std::move(name)) {}
-Font::~Font() = default;
+Font::~Font() {
+    for (auto& face : faces) face.reset();  // faces before the library that made them
+    if (library) FT_Done_FreeType(static_cast<FT_Library>(library));
+}
+
+Result<void> Font::Open(Face& face, std::string_view shown) const {
+    face.tried = true;
+    std::string where(shown);
+    FT_Face ft = nullptr;
+    if (face.bytes.size() < 12 || FT_New_Memory_Face(static_cast<FT_Library>(library),
+                                                     reinterpret_cast<const FT_Byte*>(face.bytes.data()),
+                                                     FT_Long(face.bytes.size()), 0, &ft) != 0)
+        return Error{where + ": not a TrueType font"};
+    face.face = ft;
+    // Only outline fonts: bitmap-only formats have no scalable metrics to lay text out with.
+    if (!FT_IS_SFNT(ft) || !FT_IS_SCALABLE(ft)) return Error{where + ": not a TrueType font"};
+    FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
+    face.ascent = ft->ascender;
+    face.descent = ft->descender;
+    face.lineGap = ft->height - (ft->ascender - ft->descender);
+    if (face.ascent - face.descent <= 0 || ft->units_per_EM == 0)
+        return Error{where + ": font has no vertical metrics"};
+    face.usable = true;
+    return {};
+}
+
+Result<std::unique_ptr<Font>> Font::Make(std::string name) {
+    std::unique_ptr<Font> font(new Font(std::move(name)));
+    FT_Library ft = nullptr;
+    if (FT_Init_FreeType(&ft) != 0) return Error{"font " + font->name + ": FreeType cannot start"};
+    font->library = ft;
+    return font;
+}
 
 Result<std::unique_ptr<Font>> Font::Load(std::string name, const std::string& regularPath,
                                          const std::string& boldPath, const std::string& italicPath,
                                          const std::string& boldItalicPath) {
-    auto loadFace = [](const std::string& path) -> Result<std::unique_ptr<Face>> {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return Error{path + ": cannot open font file"};
-        auto face = std::make_unique<Face>();
-        face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        // stb_truetype trusts the tables it reads; refuse files that are not even a font header.
-        if (face->data.size() < 12 || stbtt_GetNumberOfFonts(face->data.data()) < 1)
-            return Error{path + ": not a TrueType font"};
-        int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset))
-            return Error{path + ": not a TrueType font"};
-        stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
-        if (face->ascent - face->descent <= 0) return Error{path + ": font has no vertical metrics"};
-        return face;
-    };
-    std::unique_ptr<Font> font(new Font(std::move(name)));
-    const std::string* paths[4] = {&regularPath, &boldPath, &italicPath, &boldItalicPath};
-    for (int i = 0; i < 4; ++i) {
+    Result<std::string> regular = CheckedFile::Read(regularPath, kMaxFileBytes);
+    if (!regular) return Error{regular.ErrorMessage()};
+    Result<std::unique_ptr<Font>> made = FromBytes(std::move(name), std::move(regular.Value()), regularPath);
+    if (!made) return made;
+    Font& font = *made.Value();
+    const std::string* paths[3] = {&boldPath, &italicPath, &boldItalicPath};
+    for (std::size_t i = 0; i < 3; ++i) {
         if (paths[i]->empty()) continue;
-        auto face = loadFace(*paths[i]);
-        if (!face) return Error{face.ErrorMessage()};
-        font->faces[std::size_t(i)] = std::move(face.Value());
+        // The other styles are read when first asked for; a missing file is an error now, not then.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*paths[i], ec)) return Error{*paths[i] + ": no such font file"};
+        auto face = std::make_unique<Face>();
+        face->path = *paths[i];
+        font.faces[i + 1] = std::move(face);
     }
-    if (!font->faces[0]) return Error{"font " + font->name + ": no regular face"};
-    font->ResetAtlas(kInitialAtlasSize);
-    return font;
+    return made;
+}
+
+Result<std::unique_ptr<Font>> Font::FromBytes(std::string name, std::string bytes, std::string_view file) {
+    Result<std::unique_ptr<Font>> made = Make(std::move(name));
+    if (!made) return made;
+    Font& font = *made.Value();
+    auto face = std::make_unique<Face>();
+    face->bytes = std::move(bytes);
+    if (Result<void> opened = font.Open(*face, file); !opened) return Error{opened.ErrorMessage()};
+    font.faces[0] = std::move(face);
+    font.ResetAtlas(kInitialAtlasSize);
+    return made;
 }
 
 std::shared_ptr<Font> Font::Default() {
@@ -79,22 +142,31 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
-const Font::Face& Font::FaceFor(FontStyle style) const {
-    const auto& face = faces[std::size_t(style)];
-    return face ? *face : *faces[0];
+Font::Face& Font::FaceFor(FontStyle style) const {
+    Face* face = faces[std::size_t(style)].get();
+    if (!face) return *faces[0];
+    if (!face->tried) {
+        Result<std::string> bytes = CheckedFile::Read(face->path, kMaxFileBytes);
+        Result<void> opened = bytes ? Result<void>{} : Result<void>{Error{bytes.ErrorMessage()}};
+        if (bytes) {
+            face->bytes = std::move(bytes.Value());
+            opened = Open(*face, face->path);
+        }
+        if (!opened) LogError("Font " + name + ": " + opened.ErrorMessage() + "; the regular face stands in");
+        face->tried = true;
+    }
+    return face->usable ? *face : *faces[0];
 }
 
 bool Font::HasCharacter(char32_t c, FontStyle style) const {
-    return stbtt_FindGlyphIndex(&FaceFor(style).info, int(c)) != 0;
+    return FaceFor(style).GlyphIndex(c) != 0;
 }
 
 float Font::Advance(char32_t c, int size, FontStyle style) const {
     const Face& face = FaceFor(style);
-    int glyph = stbtt_FindGlyphIndex(&face.info, int(c));
+    unsigned glyph = face.GlyphIndex(c);
     if (glyph == 0) return 0;
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&face.info, glyph, &advance, &bearing);
-    return float(advance) * face.Scale(size);
+    return face.AdvanceUnits(glyph) * face.Scale(size);
 }
 
 float Font::Ascent(int size, FontStyle style) const {
@@ -118,13 +190,28 @@ void Font::ResetAtlas(int size) {
 }
 
 bool Font::Place(const GlyphKey& key) {
-    const Face& face = FaceFor(key.style);
-    int glyph = stbtt_FindGlyphIndex(&face.info, int(key.c));
+    Face& face = FaceFor(key.style);
+    unsigned glyph = face.GlyphIndex(key.c);
     if (glyph == 0) return true;  // nothing to place: the character stays absent
     float scale = face.Scale(key.size);
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&face.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-    int w = std::clamp(x1 - x0, 0, kMaxGlyphPixels), h = std::clamp(y1 - y0, 0, kMaxGlyphPixels);
+    // Sized like layout measures: `size` pixels from the lowest descent to the highest ascent.
+    if (face.requestedSize != key.size) {
+        FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, FT_Long(key.size) * 64, 0, 0};
+        face.requestedSize = FT_Request_Size(face.face, &request) == 0 ? key.size : 0;
+    }
+    // Unhinted, like the advances layout uses; a glyph that cannot be drawn keeps its advance, no pixels.
+    const FT_Bitmap* bitmap = nullptr;
+    int left = 0, top = 0;
+    if (face.requestedSize == key.size &&
+        FT_Load_Glyph(face.face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        FitsAGlyphBox(face.face->glyph) && FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+        face.face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        bitmap = &face.face->glyph->bitmap;
+        left = std::clamp(face.face->glyph->bitmap_left, -kMaxGlyphPixels, kMaxGlyphPixels);
+        top = std::clamp(face.face->glyph->bitmap_top, -kMaxGlyphPixels, kMaxGlyphPixels);
+    }
+    int w = bitmap ? std::min(int(bitmap->width), kMaxGlyphPixels) : 0;
+    int h = bitmap ? std::min(int(bitmap->rows), kMaxGlyphPixels) : 0;
 
     if (shelfX + w + kPadding > atlasSize) {
         shelfY += shelfHeight + kPadding;
@@ -135,27 +222,27 @@ bool Font::Place(const GlyphKey& key) {
 
     int px = shelfX + kPadding, py = shelfY + kPadding;  // lower-left pixel of the glyph in the atlas
     if (w > 0 && h > 0) {
-        std::vector<unsigned char> bitmap(std::size_t(w) * std::size_t(h));
-        stbtt_MakeGlyphBitmap(&face.info, bitmap.data(), w, h, w, scale, scale, glyph);
-        // stb writes rows top-down; the atlas keeps them bottom-up like texture coordinates.
-        for (int row = 0; row < h; ++row)
-            std::copy_n(bitmap.begin() + std::ptrdiff_t(row) * w, w,
-                        atlas.begin() + std::ptrdiff_t(py + h - 1 - row) * atlasSize + px);
+        // FreeType rows run top-down (bottom-up when the pitch is negative); the atlas keeps them
+        // bottom-up like texture coordinates.
+        int stride = std::abs(bitmap->pitch);
+        for (int row = 0; row < h; ++row) {
+            int memoryRow = bitmap->pitch >= 0 ? row : int(bitmap->rows) - 1 - row;
+            const unsigned char* src = bitmap->buffer + std::ptrdiff_t(memoryRow) * stride;
+            std::copy_n(src, w, atlas.begin() + std::ptrdiff_t(py + h - 1 - row) * atlasSize + px);
+        }
     }
     shelfX += w + kPadding;
     shelfHeight = std::max(shelfHeight, h + kPadding);
 
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&face.info, glyph, &advance, &bearing);
     CharacterInfo info;
     info.index = key.c;
     info.size = key.size;
     info.style = key.style;
-    info.advance = float(advance) * scale;
-    info.minX = x0;
-    info.maxX = x0 + w;
-    info.maxY = -y0;
-    info.minY = -y0 - h;
+    info.advance = face.AdvanceUnits(glyph) * scale;
+    info.minX = left;
+    info.maxX = left + w;
+    info.maxY = top;
+    info.minY = top - h;
     float s = float(atlasSize);
     info.uvBottomLeft = {px / s, py / s};
     info.uvBottomRight = {(px + w) / s, py / s};

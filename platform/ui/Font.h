@@ -1,6 +1,7 @@
-// A TrueType font family (regular, bold, italic, bold italic files) rasterised on demand into one glyph
-// atlas. Texts ask for the characters they show at a pixel size; the atlas grows when it fills up, and
-// when it cannot grow it is cleared and `textureRebuilt` tells every text to ask again.
+// A TrueType font family (regular, bold, italic, bold italic files) read with FreeType and rasterised on
+// demand into one glyph atlas. The regular face is read at load; the other styles when first used. Texts ask
+// for the characters they show at a pixel size; the atlas grows when it fills up, and when it cannot grow it
+// is cleared and `textureRebuilt` tells every text to ask again.
 #pragma once
 
 #include <array>
@@ -41,11 +42,16 @@ public:
     Font& operator=(const Font&) = delete;
 
     /// Loads a family from a regular-style file and optional files for the other styles (empty: the
-    /// regular face stands in). Fails on unreadable or invalid files.
+    /// regular face stands in). Fails on an unreadable or invalid regular file or a missing style file;
+    /// a style file found invalid at first use is logged and the regular face stands in for it.
     static Result<std::unique_ptr<Font>> Load(std::string name, const std::string& regularPath,
                                               const std::string& boldPath = {},
                                               const std::string& italicPath = {},
                                               const std::string& boldItalicPath = {});
+    /// A one-face family from the bytes of a font file (content fonts, read through the asset
+    /// database); `file` names it in errors.
+    static Result<std::unique_ptr<Font>> FromBytes(std::string name, std::string bytes,
+                                                   std::string_view file);
     /// DejaVu Sans from the system fonts, loaded once; null (error logged once) when it is not installed.
     static std::shared_ptr<Font> Default();
 
@@ -80,6 +86,8 @@ public:
 
     /// Largest atlas side before the atlas is cleared instead of grown.
     static constexpr int kMaxAtlasSize = 4096;
+    /// Largest font file read.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 private:
     struct Face;
@@ -97,11 +105,16 @@ private:
     };
 
     explicit Font(std::string name);
-    const Face& FaceFor(FontStyle style) const;
+    static Result<std::unique_ptr<Font>> Make(std::string name);
+    /// Opens `face` from its bytes; `shown` names the file in errors.
+    Result<void> Open(Face& face, std::string_view shown) const;
+    /// The face for `style`, opened on first use; the regular face when the style has none or it is bad.
+    Face& FaceFor(FontStyle style) const;
     bool Place(const GlyphKey& key);
     void ResetAtlas(int size);
 
     std::string name;
+    void* library = nullptr;  // the FreeType library of this font's faces
     std::array<std::unique_ptr<Face>, 4> faces;
     std::unordered_map<GlyphKey, CharacterInfo, GlyphKeyHash> glyphs;
     std::vector<std::uint8_t> atlas;

@@ -1,6 +1,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/scene/ComponentRegistry.h"
@@ -10,6 +11,17 @@
 namespace platform {
 
 namespace {
+
+/// Cells needed for `count` items in lines of `perLine` (both at least 1), without the overflow of
+/// count + perLine - 1 when perLine comes from content near INT_MAX.
+int LinesFor(int count, int perLine) {
+    return count <= 0 ? 0 : (count - 1) / perLine + 1;
+}
+
+/// A content margin pair as a float: the int sum can overflow.
+float Sum(int a, int b) {
+    return float(a) + float(b);
+}
 
 template <class F>
 void ForEachCell(const Node& node, F&& f) {
@@ -46,15 +58,18 @@ int GridLayoutGroup::ColumnCount(int childCount) const {
         case GridConstraint::FixedColumnCount:
             return count;
         case GridConstraint::FixedRowCount:
-            return std::max(1, (childCount + count - 1) / count);
+            return std::max(1, LinesFor(childCount, count));
         case GridConstraint::Flexible:
             break;
     }
     auto* rt = GetComponent<RectTransform>();
-    float width = (rt ? rt->GetRect().size.x : 0) - float(padding.left + padding.right);
+    float width = (rt ? rt->GetRect().size.x : 0) - Sum(padding.left, padding.right);
     float step = cellSize.x + spacing.x;
-    if (step <= 0) return std::max(1, childCount);
-    return std::max(1, int(std::floor((width + spacing.x + 0.001f) / step)));
+    if (!(step > 0)) return std::max(1, childCount);
+    // A tiny cell fits more columns than an int holds: clamp before converting.
+    double columns = std::floor((double(width) + spacing.x + 0.001) / step);
+    if (!(columns >= 1)) return 1;
+    return columns >= double(INT_MAX) ? INT_MAX : int(columns);
 }
 
 void GridLayoutGroup::SetLayout() {
@@ -63,12 +78,12 @@ void GridLayoutGroup::SetLayout() {
     if (!rt) return;
     int n = laidOut.children;
     int columns = ColumnCount(n);
-    int rows = n == 0 ? 0 : (n + columns - 1) / columns;
+    int rows = LinesFor(n, columns);
     int usedColumns = std::min(columns, n);
     vec2 required{float(usedColumns) * cellSize.x + float(std::max(usedColumns - 1, 0)) * spacing.x,
                   float(rows) * cellSize.y + float(std::max(rows - 1, 0)) * spacing.y};
     vec2 inner =
-        rt->GetRect().size - vec2(float(padding.left + padding.right), float(padding.top + padding.bottom));
+        rt->GetRect().size - vec2(Sum(padding.left, padding.right), Sum(padding.top, padding.bottom));
     int a = int(childAlignment);
     vec2 align{float(a % 3) * 0.5f, float(a / 3) * 0.5f};  // x from the left, y from the top
     vec2 start = vec2(float(padding.left), float(padding.top)) + (inner - required) * align;

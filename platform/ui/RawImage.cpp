@@ -1,8 +1,15 @@
 #include "platform/ui/RawImage.h"
 
+#include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
+
+const Texture* RawImage::GetTexture() const {
+    if (texture) return texture;
+    // Read each time: the camera makes its target when created, which may be after this image loaded.
+    return cameraTexture ? cameraTexture->targetTexture : nullptr;
+}
 
 void RawImage::SetTexture(const Texture* value) {
     if (texture == value) return;

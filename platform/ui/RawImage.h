@@ -1,9 +1,12 @@
 // A graphic that shows any texture (a loaded picture, a camera's render texture) over its rectangle.
+// In content files, `cameraTexture` names a camera whose render texture is shown ("@Preview:Camera").
 #pragma once
 
 #include "platform/ui/Graphic.h"
 
 namespace platform {
+
+class Camera;
 
 class RawImage : public Graphic {
 public:
@@ -11,16 +14,23 @@ public:
     void Fields(V& v) {
         Graphic::Fields(v);
         v("uvRect", uvRect);
+        v("cameraTexture", cameraTexture);
     }
 
-    const Texture* GetTexture() const { return texture; }
-    /// Not owned; must outlive the image or be cleared first. Null draws plain colour.
+    /// A camera whose render texture is shown while no texture is set; not owned. A camera without a
+    /// target (or not yet created) draws plain colour.
+    Camera* cameraTexture = nullptr;
+
+    /// The texture set, or else the render texture of `cameraTexture`; null when neither.
+    const Texture* GetTexture() const;
+    /// Not owned; must outlive the image or be cleared first. Null shows `cameraTexture`'s target, or
+    /// plain colour.
     void SetTexture(const Texture* value);
     /// Part of the texture shown: x, y, width, height in texture coordinates.
     vec4 UVRect() const { return uvRect; }
     void SetUVRect(vec4 value);
 
-    const Texture* MainTexture() const override { return texture; }
+    const Texture* MainTexture() const override { return GetTexture(); }
 
 protected:
     void OnPopulateMesh(UIMeshBuilder& mesh, const Rect& rect) override;

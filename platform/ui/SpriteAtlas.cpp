@@ -1,5 +1,6 @@
 #include "platform/ui/SpriteAtlas.h"
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -35,48 +36,84 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Make(std::string name, std::un
     return atlas;
 }
 
+Result<std::vector<SpriteAtlas::SpriteDef>> SpriteAtlas::ParseList(std::string_view file,
+                                                                   std::string_view text, vec2 pictureSize) {
+    std::string shown(file);
+    // Nothing in a list nests deeper than a sprite's numbers; deeper values are dropped while parsing,
+    // so a hostile file cannot build a deep tree.
+    constexpr int kMaxDepth = 4;
+    auto shallow = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        return depth <= kMaxDepth;
+    };
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), shallow, false, true);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array())
+        return Error{shown + ": expected {\"sprites\": [...]}"};
+    const auto& entries = doc["sprites"];
+    if (entries.size() > kMaxSprites)
+        return Error{shown + ": " + std::to_string(entries.size()) + " sprites, more than the " +
+                     std::to_string(kMaxSprites) + " allowed"};
+    // Numbers are checked as doubles, before any becomes a float: 1e300 has no float.
+    auto numbers = [](const nlohmann::json& j, std::size_t n, double* out) {
+        if (!j.is_array() || j.size() != n) return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<double>();
+            if (!std::isfinite(out[i])) return false;
+        }
+        return true;
+    };
+    std::vector<SpriteDef> defs;
+    defs.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        std::string where = shown + ": sprites[" + std::to_string(i) + "]: ";
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+            e["name"].get_ref<const std::string&>().empty())
+            return Error{where + "expected a \"name\" text"};
+        const std::string& spriteName = e["name"].get_ref<const std::string&>();
+        if (spriteName.size() > kMaxNameLength)
+            return Error{where + "name longer than " + std::to_string(kMaxNameLength) + " bytes"};
+        double r[4];
+        if (!e.contains("rect") || !numbers(e["rect"], 4, r))
+            return Error{where + "expected \"rect\": [x, y, width, height]"};
+        if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + r[2] > double(pictureSize.x) ||
+            r[1] + r[3] > double(pictureSize.y))
+            return Error{where + "sprite \"" + spriteName + "\" does not lie inside the picture"};
+        SpriteDef d;
+        d.name = spriteName;
+        float x = float(r[0]), y = float(r[1]), w = float(r[2]), h = float(r[3]);
+        d.rect = {{x, pictureSize.y - y - h}, {w, h}};  // top-left origin in the file
+        if (e.contains("pivot")) {
+            double p[2];
+            if (!numbers(e["pivot"], 2, p) || std::fabs(p[0]) > kMaxPivot || std::fabs(p[1]) > kMaxPivot)
+                return Error{where + "expected \"pivot\": [x, y], each within " +
+                             std::to_string(int(kMaxPivot)) + " of 0"};
+            d.pivot = {float(p[0]), float(p[1])};
+        }
+        defs.push_back(std::move(d));
+    }
+    return defs;
+}
+
 Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Load(std::string_view name) {
-    Result<std::filesystem::path> png = AssetDatabase::PathOf(name, ".png");
-    if (!png) return Error{png.ErrorMessage()};
-    Result<std::unique_ptr<Texture>> texture = Texture::Load(png.Value().string());
+    std::string pictureFile = std::string(name) + ".png";
+    Result<std::string> picture = AssetDatabase::ReadAsset(name, ".png");
+    if (!picture) return Error{picture.ErrorMessage()};
+    Result<std::unique_ptr<Texture>> texture = Texture::Decode(
+        reinterpret_cast<const std::uint8_t*>(picture.Value().data()), picture.Value().size(), pictureFile);
     if (!texture) return Error{texture.ErrorMessage()};
-    float height = float(texture.Value()->Height());
 
     std::vector<SpriteDef> defs;
     Result<std::filesystem::path> list = AssetDatabase::PathOf(name, ".json");
-    if (list && std::filesystem::exists(list.Value())) {
+    std::error_code ec;
+    if (list && std::filesystem::exists(std::filesystem::symlink_status(list.Value(), ec))) {
         std::string file = std::string(name) + ".json";
-        Result<std::string> text = AssetDatabase::ReadFile(std::string(name) + ".json");
+        Result<std::string> text = AssetDatabase::ReadFile(file);
         if (!text) return Error{text.ErrorMessage()};
-        nlohmann::json doc = nlohmann::json::parse(text.Value(), nullptr, false, true);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array())
-            return Error{file + ": expected {\"sprites\": [...]}"};
-        const auto& entries = doc["sprites"];
-        if (entries.size() > kMaxSprites) return Error{file + ": too many sprites"};
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const auto& e = entries[i];
-            std::string where = file + ": sprites[" + std::to_string(i) + "]: ";
-            auto numbers = [](const nlohmann::json& j, std::size_t n) {
-                if (!j.is_array() || j.size() != n) return false;
-                for (const auto& x : j)
-                    if (!x.is_number()) return false;
-                return true;
-            };
-            if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
-                return Error{where + "expected a \"name\" text"};
-            if (!e.contains("rect") || !numbers(e["rect"], 4))
-                return Error{where + "expected \"rect\": [x, y, width, height]"};
-            SpriteDef d;
-            d.name = e["name"].get<std::string>();
-            const auto& r = e["rect"];
-            float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
-            d.rect = {{x, height - y - h}, {w, h}};  // top-left origin in the file
-            if (e.contains("pivot")) {
-                if (!numbers(e["pivot"], 2)) return Error{where + "expected \"pivot\": [x, y]"};
-                d.pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
-            }
-            defs.push_back(std::move(d));
-        }
+        Result<std::vector<SpriteDef>> parsed = ParseList(
+            file, text.Value(), vec2(float(texture.Value()->Width()), float(texture.Value()->Height())));
+        if (!parsed) return Error{parsed.ErrorMessage()};
+        defs = std::move(parsed.Value());
     }
     return Make(std::string(name), std::move(texture.Value()), std::move(defs));
 }

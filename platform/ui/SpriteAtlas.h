@@ -26,9 +26,17 @@ public:
     };
     /// Most sprites one atlas file may list.
     static constexpr std::size_t kMaxSprites = 4096;
+    /// Longest sprite name, bytes.
+    static constexpr std::size_t kMaxNameLength = 256;
+    /// Largest pivot coordinate either way (fractions of the sprite; a pivot may lie outside it).
+    static constexpr double kMaxPivot = 100;
 
     /// Loads content `name`.png and its optional `name`.json (see above); errors name the file.
     static Result<std::shared_ptr<SpriteAtlas>> Load(std::string_view name);
+    /// The sprites of a list file's `text` over a picture of `pictureSize` pixels; `file` names it in
+    /// errors. Every rectangle must lie inside the picture and every number be finite and in range.
+    static Result<std::vector<SpriteDef>> ParseList(std::string_view file, std::string_view text,
+                                                    vec2 pictureSize);
     /// An atlas over a texture already in memory; `defs` empty makes one sprite of the whole picture.
     /// Rectangles outside the picture are refused.
     static Result<std::shared_ptr<SpriteAtlas>> Make(std::string name, std::unique_ptr<Texture> texture,

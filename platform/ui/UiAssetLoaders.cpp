@@ -40,9 +40,10 @@ Result<std::shared_ptr<Font>> LoadFont(std::string_view name) {
         if (auto font = Font::Default()) return font;
         return Error{"DejaVuSans: the system font is not installed"};
     }
-    Result<std::filesystem::path> path = AssetDatabase::PathOf(name, ".ttf");
-    if (!path) return Error{path.ErrorMessage()};
-    Result<std::unique_ptr<Font>> font = Font::Load(std::string(name), path.Value().string());
+    Result<std::string> bytes = AssetDatabase::ReadAsset(name, ".ttf");
+    if (!bytes) return Error{bytes.ErrorMessage()};
+    Result<std::unique_ptr<Font>> font =
+        Font::FromBytes(std::string(name), std::move(bytes.Value()), std::string(name) + ".ttf");
     if (!font) return Error{font.ErrorMessage()};
     return std::shared_ptr<Font>(std::move(font.Value()));
 }

@@ -8,6 +8,8 @@
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/SpriteAtlas.h"
 
 namespace tools {
 
@@ -37,6 +39,24 @@ bool IsNodeFile(const fs::path& root, const fs::path& relative) {
     for (const auto& entry : fs::directory_iterator((root / relative).parent_path(), ec))
         if (entry.path().stem() == stem.filename() && entry.path().extension() != ".json") return false;
     return true;
+}
+
+/// Pictures (with the sprite list beside them, if any) and fonts load through the game's own loaders,
+/// so one that no content file names yet is checked too.
+void CheckAsset(const fs::path& relative, std::vector<std::string>& errors) {
+    std::string name = relative.generic_string();
+    std::string asset = fs::path(relative).replace_extension().generic_string();
+    std::string error;
+    if (relative.extension() == ".png") {
+        auto atlas = AssetDatabase::Load<platform::SpriteAtlas>(asset);
+        if (!atlas) error = atlas.ErrorMessage();
+    } else if (relative.extension() == ".ttf") {
+        auto font = AssetDatabase::Load<platform::Font>(asset);
+        if (!font) error = font.ErrorMessage();
+    }
+    if (error.empty()) return;
+    // The loaders name the file they read (the picture, or the sprite list beside it) themselves.
+    errors.push_back(error.rfind(asset + ".", 0) == 0 ? error : name + ": (file): " + error);
 }
 
 void CheckFile(const fs::path& root, const fs::path& relative, std::vector<std::string>& errors) {
@@ -72,14 +92,23 @@ std::vector<std::string> ContentCheck::Run(const std::vector<fs::path>& paths) {
         fs::path root = ContentRootOf(path);
         if (AssetDatabase::Root() != root) AssetDatabase::SetRoot(root);
         std::vector<fs::path> files;
+        std::vector<std::string> folders;  // named like content files: a file was surely meant
         if (fs::is_directory(path, ec)) {
+            if (path.extension() == ".json") folders.push_back(fs::relative(path, root, ec).generic_string());
             for (auto it = fs::recursive_directory_iterator(path, ec);
-                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-                if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec));
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+                if (it->is_regular_file(ec))
+                    files.push_back(fs::relative(it->path(), root, ec));
+                else if (it->is_directory(ec) && it->path().extension() == ".json")
+                    folders.push_back(fs::relative(it->path(), root, ec).generic_string());
+            }
         } else {
             files.push_back(fs::relative(path, root, ec));
         }
         std::sort(files.begin(), files.end());
+        std::sort(folders.begin(), folders.end());
+        for (const std::string& folder : folders)
+            errors.push_back(folder + ": (file): a folder, where a content file of that name is expected");
         for (const fs::path& relative : files) {
             if (IsNodeFile(root, relative)) {
                 CheckFile(root, relative, errors);
@@ -89,6 +118,8 @@ std::vector<std::string> ContentCheck::Run(const std::vector<fs::path>& paths) {
                 fs::path name = relative;
                 platform::Result<void> checked = (*check)(name.replace_extension().generic_string());
                 if (!checked) errors.push_back(checked.ErrorMessage());
+            } else {
+                CheckAsset(relative, errors);
             }
         }
     }

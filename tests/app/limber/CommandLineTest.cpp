@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/limber/CommandLine.h"
@@ -43,6 +45,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
              {{"--frames", "ten"}, "whole number"},
              {{"--frames", "-1"}, "whole number"},
              {{"--frames", "12abc"}, "whole number"},
+             {{"--frames", "10000001"}, "from 0 to 10000000"},
+             {{"--frames", "99999999999999999999"}, "from 0 to 10000000"},
              {{"--window", "540"}, "WIDTHxHEIGHT"},
              {{"--window", "0x960"}, "WIDTHxHEIGHT"},
              {{"--window", "99999x10"}, "WIDTHxHEIGHT"},
@@ -57,6 +61,51 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
         ASSERT_FALSE(cl.Ok()) << c.args[0];
         EXPECT_NE(cl.ErrorMessage().find(c.message), std::string::npos) << cl.ErrorMessage();
     }
+}
+
+TEST(CommandLineTest, FramesUpToTheBoundAreTaken) {
+    auto cl = Parse({"--frames", "10000000"});
+    ASSERT_TRUE(cl.Ok()) << cl.ErrorMessage();
+    EXPECT_EQ(cl->frames, CommandLine::kMaxFrames);
+}
+
+TEST(CommandLineTest, AScreenshotPathIsCheckedBeforeTheRunAndTheErrorSaysWhy) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / "limber-shot-check";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::path old = folder / "old.png";
+    std::ofstream(old) << "kept";
+    struct Case {
+        std::string path;
+        std::string message;  // empty: writable
+    } cases[] = {
+        {(folder / "new.png").string(), ""},
+        {old.string(), ""},
+        {(folder / "missing" / "shot.png").string(),
+         "the folder " + (folder / "missing").string() + " does not exist"},
+        {folder.string(), "is a folder, not a file name"},
+        {(old / "shot.png").string(), old.string() + " is not a folder"},
+        {"/sys/limber-shot.png", "cannot be written ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::Result<void> checked = CommandLine::CheckScreenshotPath(c.path);
+        if (c.message.empty()) {
+            EXPECT_TRUE(checked.Ok()) << checked.ErrorMessage();
+            continue;
+        }
+        ASSERT_FALSE(checked.Ok());
+        EXPECT_EQ(checked.ErrorMessage().rfind("--screenshot " + c.path + ": ", 0), 0u)
+            << checked.ErrorMessage();
+        EXPECT_NE(checked.ErrorMessage().find(c.message), std::string::npos) << checked.ErrorMessage();
+    }
+    // The check leaves no file behind and an existing picture as it was.
+    EXPECT_FALSE(fs::exists(folder / "new.png"));
+    std::ifstream in(old);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "kept");
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST(LimberRunTest, BadArgumentsAndUnreadableScenesExitWithTwoAndSayWhy) {
     for (const Case& c :
          {Case{"--frames abc", "--frames needs a whole number"}, Case{"--bogus", "unknown argument"},
           Case{"--headless --frames 1 --scene /nonexistent/scene.json", "/nonexistent/scene.json"},
-          Case{"--headless --frames 1 --scene " + broken.string(), "NoSuchType"}}) {
+          Case{"--headless --frames 1 --scene " + broken.string(), "NoSuchType"},
+          Case{"--headless --frames 99999 --screenshot /nonexistent/shot.png",
+               "--screenshot /nonexistent/shot.png: the folder /nonexistent does not exist"}}) {
         RunResult run = Limber(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/AnimationCurve.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,6 +20,7 @@ public:
         v("offset", offset);
         v("tint", tint);
         v("label", label);
+        v("curve", curve);
     }
     template <class M>
     void Methods(M& m) {
@@ -36,8 +38,26 @@ public:
     platform::vec2 offset{0};
     platform::Color tint = platform::Color::White();
     std::string label;
+    platform::AnimationCurve curve;
     std::vector<std::string> calls;
     int validated = 0;
+};
+
+/// An abstract type with a field: clips name it, and its field is found when they are bound.
+class LevelBase : public platform::Behaviour {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("level", level);
+    }
+    virtual float Scale() const = 0;
+    bool HasFrameHooks() const override { return false; }
+    float level = 0;
+};
+
+class Level : public LevelBase {
+public:
+    float Scale() const override { return 1; }
 };
 
 }  // namespace animtest

@@ -4,6 +4,9 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipBinding.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/platform/anim/AnimProbe.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ExpectNear.h"
@@ -56,6 +59,37 @@ TEST_F(AnimationClipTest, SamplesNodeAndFieldTracksAtChosenTimes) {
     EXPECT_GT(probe.validated, 0);  // written fields reach the component's own hook
 }
 
+TEST_F(AnimationClipTest, UIFieldsGoThroughTheirComponentsAndActiveTracksSwitchNodes) {
+    Node& element = scene.CreateNode("Element", &root);
+    auto& rect = element.AddComponent<RectTransform>();
+    auto& image = element.AddComponent<Image>();
+    element.AddComponent<CanvasGroup>();
+    auto clip = Clip(R"({"length": 1, "tracks": [
+        {"path": "Element", "property": "Image.fillAmount", "curve": [[0, 0.5], [1, 1.5]]},
+        {"path": "Element", "property": "Graphic.color", "curves": {"b": [[0, 0], [1, 0.5]]}},
+        {"path": "Element", "property": "LevelBase.level", "curve": [[0, 0], [1, 2]]},
+        {"path": "Element", "property": "CanvasGroup.alpha", "curve": [[0, 1], [1, 0]]},
+        {"path": "Element", "property": "RectTransform.sizeDelta", "curves": {"x": [[0, 100], [1, 300]]}},
+        {"path": "Element", "property": "RectTransform.anchoredPosition", "curves": {"y": [[0, 0], [1, -50]]}},
+        {"path": "Icon", "property": "active", "curve": [[0, 1], [0.9, 0]]}]})");
+    ASSERT_TRUE(clip);
+    // LevelBase is abstract: its field is found when the clip is bound.
+    EXPECT_EQ(clip->tracks[2].fieldKind, FieldKind::Custom);
+    auto& level = element.AddComponent<animtest::Level>();
+    Result<ClipBinding> bound = ClipBinding::Bind(clip, root);
+    ASSERT_TRUE(bound.Ok()) << bound.ErrorMessage();
+    bound.Value().Sample(0.85f);  // switches at its key, not where an eased curve crosses 0.5
+    EXPECT_TRUE(child.ActiveSelf());
+    bound.Value().Sample(1);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 1);  // the image clamps what the track wrote
+    EXPECT_FLOAT_EQ(image.GetColor().b, 0.5f);
+    EXPECT_FLOAT_EQ(level.level, 2);
+    EXPECT_FLOAT_EQ(element.GetComponent<CanvasGroup>()->alpha, 0);
+    EXPECT_FLOAT_EQ(rect.SizeDelta().x, 300);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, -50);
+    EXPECT_FALSE(child.ActiveSelf());
+}
+
 TEST_F(AnimationClipTest, WrapTimeAtAndPastTheEnd) {
     struct Case {
         const char* wrap;
@@ -103,6 +137,7 @@ TEST_F(AnimationClipTest, BadClipFilesNameTheirFault) {
         {R"({"wrap": "Loop"})", "animations/Test.clip: length: a looping clip needs a length above 0"},
         {R"({"speed": 2})",
          "animations/Test.clip: (file): unknown key \"speed\" (length, wrap, tracks or events)"},
+        {R"({"length": 1, "length": 2})", "animations/Test.clip: (file): duplicate key \"length\" at length"},
     };
     for (const Case& c : cases) {
         Result<std::shared_ptr<AnimationClip>> r =

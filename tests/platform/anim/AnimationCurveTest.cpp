@@ -53,6 +53,14 @@ TEST(AnimationCurveTest, ValuesMatchHandComputedHermiteSegments) {
         EXPECT_NEAR(Read(c.curve).Evaluate(c.time), c.expected, 1e-5f) << c.curve << " at " << c.time;
 }
 
+TEST(AnimationCurveTest, StepValuesHoldEachKeyUntilTheNext) {
+    AnimationCurve curve = Read("[[0.5, 1], [1, 0], [2, 1]]");
+    const float times[] = {0, 0.5f, 0.99f, 1, 1.5f, 2, 9};
+    const float values[] = {1, 1, 1, 0, 0, 1, 1};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(curve.EvaluateStep(times[i]), values[i]) << times[i];
+    EXPECT_EQ(AnimationCurve{}.EvaluateStep(1), 0);
+}
+
 TEST(AnimationCurveTest, EmptyCurveHasNoKeys) {
     EXPECT_TRUE(Read("null").Empty());
     EXPECT_EQ(Read("[]").Length(), 0);

@@ -4,13 +4,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/scene/Node.h"
-#include "tests/platform/anim/AnimProbe.h"
 #include "tests/support/EngineFixture.h"
 
 namespace platform {
 namespace {
 
-using animtest::AnimProbe;
 using Transition = AnimatorController::Transition;
 
 /// Moves x to `x` over `seconds`.
@@ -111,6 +109,16 @@ TEST_F(AnimatorTest, UnknownTriggersAndStatesAreRefused) {
     EXPECT_FALSE(a.Play("Nowhere"));
     EXPECT_TRUE(a.Play("Gone"));
     EXPECT_FLOAT_EQ(X(), 9);
+}
+
+TEST_F(AnimatorTest, AControllerSetByCodeStartsAtItsDefaultState) {
+    Animator& a = node.AddComponent<Animator>();
+    Step();
+    a.SetController(controller);
+    EXPECT_TRUE(a.IsInState("Idle"));
+    a.SetTrigger("End");
+    Step();
+    EXPECT_TRUE(a.IsInState("Gone"));
 }
 
 TEST_F(AnimatorTest, ControllerFileErrorsNameTheirPlace) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -58,7 +59,7 @@ TEST_F(AudioTest, ContentSoundsLoadAndBadFilesAreRefusedWithTheirReason) {
     };
     const Case cases[] = {
         {"", "no RIFF WAVE header"},
-        {"RIFF\x04\0\0\0AVI ", "no RIFF WAVE header"},
+        {std::string("RIFF\x04\0\0\0AVI ", 12), "no RIFF WAVE header"},
         {Wav(10, 22000, 3), "not PCM (format 3)"},
         {Wav(10, 22000, 1, 24), "24-bit samples"},
         {Wav(10, 22000, 1, 16, 6), "6 channels"},
@@ -143,8 +144,8 @@ TEST_F(AudioTest, PoolPlaysOnAtMostItsStreamsAndTakesTheOldestWhenFull) {
 
 namespace {
 
-// Each test runs in a process of its own, so this is the device's first use.
 TEST(AudioDeviceTest, WithoutADeviceTheFirstUseSaysOnceThatSoundIsSilent) {
+    AudioDevice::Close();
     LogCapture log;
     bool silent = AudioDevice::IsSilent();
     AudioDevice::AcquireChannel();
@@ -153,6 +154,25 @@ TEST(AudioDeviceTest, WithoutADeviceTheFirstUseSaysOnceThatSoundIsSilent) {
     for (const std::string& line : log.Lines())
         if (line.rfind("audio: no audio device (", 0) == 0) ++said;
     EXPECT_EQ(said, silent ? 1 : 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Sound files come from content: every cut of a real one must load or be refused, never read past.
+TEST(AudioClipTest, EveryTruncationOfARealSoundLoadsOrIsRefused) {
+    auto bytes = platform::AssetDatabase::ReadFile("sounds/Button.wav");
+    ASSERT_TRUE(bytes);
+    int loaded = 0;
+    for (size_t size = 0; size <= bytes.Value().size(); ++size) {
+        auto clip = AudioClip::FromWav("cut.wav", bytes.Value().substr(0, size));
+        if (clip) {
+            ++loaded;
+            EXPECT_LE(clip.Value()->Length(), 0.0601f);
+        }
+    }
+    EXPECT_GT(loaded, 0);
 }
 
 }  // namespace

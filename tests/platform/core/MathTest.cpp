@@ -1,7 +1,6 @@
-#include "platform/core/Math.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/core/Math.h"
 #include "tests/support/ExpectNear.h"
 
 namespace platform {
@@ -25,11 +24,8 @@ TEST(MathTest, EulerReadBackIsInZeroTo360) {
     struct Case {
         vec3 in, out;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{-30, 0, 0}, {330, 0, 0}},
-        {{10, -90, 45}, {10, 270, 45}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{20, 30, -40}, {20, 30, 320}},
+        {{0, 0, 0}, {0, 0, 0}},    {{-30, 0, 0}, {330, 0, 0}},     {{10, -90, 45}, {10, 270, 45}},
+        {{0, 370, 0}, {0, 10, 0}}, {{20, 30, -40}, {20, 30, 320}},
     };
     for (const Case& c : cases) {
         vec3 e = EulerAngles(Euler(c.in));
@@ -48,6 +44,34 @@ TEST(MathTest, NormalizeAndLerpEdges) {
     EXPECT_FLOAT_EQ(Lerp(0.0f, 10.0f, -1.0f), 0.0f);
     EXPECT_FLOAT_EQ(WrapDegrees(-1e-9f), 0.0f);
     EXPECT_FLOAT_EQ(DeltaAngle(350, 10), 20);
+}
+
+TEST(MathTest, QuaternionLerpTakesTheShortWayAndClamps) {
+    quat from = Euler(0, 0, 10);
+    quat to = Euler(0, 0, 350);
+    quat flipped = -to;  // the same rotation written the other way round
+    struct Case {
+        const char* what;
+        quat b;
+        float t;
+        float z;  // expected Euler z of the result
+    } cases[] = {
+        {"halfway the short way", to, 0.5f, 0},
+        {"halfway from the flipped sign", flipped, 0.5f, 0},
+        {"t below 0 is the start", to, -2, 10},
+        {"t above 1 is the end", flipped, 7, 350},
+        {"a quarter", to, 0.25f, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quat q = Lerp(from, c.b, c.t);
+        EXPECT_NEAR(glm::length(q), 1, 1e-5f);
+        EXPECT_LT(Angle(q, Euler(0, 0, c.z)), 0.05f);
+    }
+    EXPECT_EQ(Lerp(quat(0, 0, 0, 0), quat(0, 0, 0, 0), 0.5f), kQuatIdentity);
+    // It follows the same path as Slerp, only at a slightly different pace.
+    quat a = Euler(10, 20, 30), b = Euler(80, -40, 120);
+    EXPECT_LT(Angle(Lerp(a, b, 0.5f), Slerp(a, b, 0.5f)), 0.01f);
 }
 
 TEST(MathTest, LookRotationPointsForwardAndKeepsUp) {

@@ -86,4 +86,62 @@ TEST(TextureTest, BadInputIsRefusedWithTheNameInTheMessage) {
     EXPECT_NE(big.ErrorMessage().find("larger than"), std::string::npos);
 }
 
+TEST(TextureTest, OnlyPngPicturesWithinTheBudgetAreDecoded) {
+    const unsigned char pixel[] = {1, 2, 3, 255};
+    auto png = EncodePng(pixel, 1, 1);
+    std::string pnm16 = std::string("P6\n1 1\n65535\n") + std::string(6, '\xff');
+    std::string tga(18, '\0');
+    tga[2] = 2, tga[12] = char(0x10), tga[13] = char(0x10), tga[14] = char(0x10), tga[15] = char(0x10),
+    tga[16] = 32;
+    tga += std::string(110, '\x7f');
+    using namespace std::string_literals;
+    std::string jpeg = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9"s;
+    std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;"s;
+    std::vector<unsigned char> noise(64 * 64 * 4);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = (unsigned char)((i * 2654435761u) >> 11);
+    auto whole = EncodePng(noise.data(), 64, 64);
+    std::string cut(reinterpret_cast<const char*>(whole.data()), whole.size() / 2);  // the pixels cut off
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"16-bit PNM", pnm16, "not a PNG picture"},
+        {"TGA", tga, "not a PNG picture"},
+        {"JPEG", jpeg, "not a PNG picture"},
+        {"GIF", gif, "not a PNG picture"},
+        {"signature only", std::string("\x89PNG\r\n\x1a\n", 8), "cannot read PNG"},
+        {"cut short", cut, "cannot decode PNG"},
+    };
+    for (const Case& c : cases) {
+        auto r =
+            Texture::Decode(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), "p.png");
+        ASSERT_FALSE(r) << c.what;
+        EXPECT_EQ(r.ErrorMessage().rfind("p.png: ", 0), 0u) << c.what << ": " << r.ErrorMessage();
+        EXPECT_NE(r.ErrorMessage().find(c.message), std::string::npos) << c.what << ": " << r.ErrorMessage();
+    }
+
+    // Either side over the limit is refused from the header; the limit itself decodes.
+    std::vector<unsigned char> row(std::size_t(Texture::kMaxDecodedSize + 1) * 4, 200);
+    auto tall = EncodePng(row.data(), 1, Texture::kMaxDecodedSize + 1);
+    EXPECT_FALSE(Texture::Decode(tall.data(), tall.size(), "tall.png"));
+    auto edge = EncodePng(row.data(), Texture::kMaxDecodedSize, 1);
+    EXPECT_TRUE(Texture::Decode(edge.data(), edge.size(), "edge.png"));
+
+    // Decoded pictures count against the budget for as long as they live.
+    std::size_t before = Texture::DecodedPixelsInUse();
+    {
+        auto held = Texture::Decode(edge.data(), edge.size(), "edge.png");
+        ASSERT_TRUE(held);
+        EXPECT_EQ(Texture::DecodedPixelsInUse(), before + std::size_t(Texture::kMaxDecodedSize));
+    }
+    EXPECT_EQ(Texture::DecodedPixelsInUse(), before);
+}
+
+TEST(TextureTest, LoadReadsOnlyRegularFiles) {
+    auto dir = Texture::Load(std::filesystem::temp_directory_path().string());
+    ASSERT_FALSE(dir);
+    EXPECT_NE(dir.ErrorMessage().find("is a directory, not a file"), std::string::npos) << dir.ErrorMessage();
+}
+
 }  // namespace

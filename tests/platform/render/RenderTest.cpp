@@ -20,6 +20,7 @@
 #include "platform/window/GlWindow.h"
 #include "tests/platform/render/RenderDisplay.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/MainCamera.h"
 
 using namespace platform;
 
@@ -46,12 +47,8 @@ protected:
     }
 
     Camera& MakeCamera(bool orthographic) {
-        Node& n = scene.CreateNode("Main Camera");
-        n.SetTag("MainCamera");
-        n.SetPosition({0, 1, -10});
-        Camera& c = n.AddComponent<Camera>();
+        Camera& c = limber::testing::MakeMainCamera(scene, {0, 1, -10}, 4);
         c.orthographic = orthographic;
-        c.orthographicSize = 4;
         c.backgroundColor = kClear;
         return c;
     }

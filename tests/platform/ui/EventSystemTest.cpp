@@ -12,6 +12,7 @@
 #include "platform/ui/PointerPressedHandler.h"
 #include "platform/ui/PointerReleasedHandler.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/MainCamera.h"
 
 namespace {
 
@@ -168,12 +169,7 @@ TEST_F(EventSystemTest, APressedElementDestroyedBeforeTheReleaseIsForgotten) {
 }
 
 TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitThroughTheMainCameraUnderOverlays) {
-    Node& cameraNode = scene.CreateNode("Main Camera");
-    cameraNode.SetTag("MainCamera");
-    cameraNode.SetPosition({0, 0, -10});
-    Camera& camera = cameraNode.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 5;
+    Camera& camera = limber::testing::MakeMainCamera(scene, {0, 0, -10}, 5);
 
     Node& worldNode = scene.CreateNode("World");
     worldNode.SetActive(false);
@@ -200,7 +196,7 @@ TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitThroughTheMainCameraUnderOverlay
     EXPECT_EQ(log, (std::vector<std::string>{"pressed Grip over Grip", "released Grip over Grip"}));
 
     // Without a main camera a world-space canvas cannot be seen, so nothing is hit.
-    cameraNode.SetActive(false);
+    camera.GetNode().SetActive(false);
     EXPECT_TRUE(HitNames(vec2(screen)).empty());
 }
 

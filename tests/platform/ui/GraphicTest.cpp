@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -189,6 +190,50 @@ TEST_F(GraphicTest, GridPlacesActiveChildrenInFixedColumnsAndKeepsLaterNudges) {
     grid.constraint = GridConstraint::FixedRowCount;
     grid.constraintCount = 2;
     EXPECT_EQ(grid.ColumnCount(5), 3);
+}
+
+TEST_F(GraphicTest, GridClampsContentNumbersAtTheEdge) {
+    // Values a content file can hold; none may overflow (the asan preset stops at any such report).
+    struct Case {
+        const char* what;
+        GridConstraint constraint;
+        int constraintCount;
+        RectOffset padding;
+        vec2 cellSize;
+        int columns;  // for three cells
+    } cases[] = {
+        {"a row count near INT_MAX", GridConstraint::FixedRowCount, INT_MAX, {}, {100, 100}, 1},
+        {"a column count near INT_MAX", GridConstraint::FixedColumnCount, INT_MAX, {}, {100, 100}, INT_MAX},
+        {"paddings near INT_MAX",
+         GridConstraint::Flexible,
+         1,
+         {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+         {100, 100},
+         1},
+        {"paddings near INT_MIN", GridConstraint::Flexible, 1, {INT_MIN, INT_MIN, 0, 0}, {1, 1}, INT_MAX},
+        {"a tiny cell", GridConstraint::Flexible, 1, {}, {1e-30f, 1e-30f}, INT_MAX},
+        {"a huge cell", GridConstraint::Flexible, 1, {}, {3e38f, 3e38f}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas& canvas = MakeCanvas();
+        RectTransform& gridRect =
+            MakeRect(canvas.GetNode(), "Grid", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {400, 400});
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 3; ++i)
+            cells.push_back(&scene.CreateNode("Cell", &gridRect.GetNode()).AddComponent<RectTransform>());
+        auto& grid = gridRect.GetNode().AddComponent<GridLayoutGroup>();
+        grid.constraint = c.constraint;
+        grid.constraintCount = c.constraintCount;
+        grid.padding = c.padding;
+        grid.cellSize = c.cellSize;
+        EXPECT_EQ(grid.ColumnCount(3), c.columns);
+        grid.SetLayout();
+        canvas.UpdateLayout();
+        // One row when the columns outnumber the cells; one column otherwise.
+        bool oneRow = c.columns >= 3;
+        EXPECT_EQ(cells[2]->AnchoredPosition().y == cells[0]->AnchoredPosition().y, oneRow);
+    }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineFixture.h"
@@ -95,6 +98,94 @@ TEST_F(SpriteAtlasTest, ContentFilesNameSpritesAndFonts) {
     auto broken = ContentLoader::LoadScene(scene, "broken");
     ASSERT_FALSE(broken);
     EXPECT_NE(broken.ErrorMessage().find("no sprite \"nope\""), std::string::npos) << broken.ErrorMessage();
+}
+
+TEST_F(SpriteAtlasTest, PicturesFontsAndListsThatAreNotFilesAreRefusedByName) {
+    fs::create_directories(root / "ui/folder.png");
+    fs::create_directories(root / "ui/folder.ttf");
+    fs::create_directories(root / "ui/listed.json");
+    fs::copy_file(root / "ui/plain.png", root / "ui/listed.png");
+    fs::path outside = root.parent_path() / ("limber-ui-outside-" + std::to_string(::getpid()) + ".ttf");
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", outside,
+                  fs::copy_options::overwrite_existing);
+    fs::create_symlink(outside, root / "ui/linked.ttf");
+    struct Case {
+        const char* component;
+        const char* message;
+    } cases[] = {
+        {R"("type": "Image", "sprite": "ui/folder")", "ui/folder.png: is a directory, not a file"},
+        {R"("type": "Text", "font": "ui/folder")", "ui/folder.ttf: is a directory, not a file"},
+        {R"("type": "Image", "sprite": "ui/listed")", "ui/listed.json: is a directory, not a file"},
+        {R"("type": "Text", "font": "ui/linked")", "ui/linked.ttf: leads outside the content folder"},
+    };
+    for (const Case& c : cases) {
+        Write("scene.json", std::string(R"([ { "name": "X", "components": [ { )") + c.component + " } ] } ]");
+        auto loaded = ContentLoader::LoadScene(scene, "scene");
+        ASSERT_FALSE(loaded) << c.component;
+        EXPECT_NE(loaded.ErrorMessage().find(c.message), std::string::npos) << loaded.ErrorMessage();
+    }
+    fs::remove(outside);
+}
+
+TEST_F(SpriteAtlasTest, ARawImageShowsTheRenderTextureOfTheCameraItNames) {
+    Write("preview.json", R"({ "name": "Root", "children": [
+        { "name": "Preview", "components": [ { "type": "Camera", "targetTextureWidth": 64,
+                                               "targetTextureHeight": 32 } ] },
+        { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+            { "name": "Image", "components": [ { "type": "RawImage", "cameraTexture": "@Preview:Camera" } ] } ] } ] })");
+    auto made = AssetDatabase::LoadTemplate("preview");
+    ASSERT_TRUE(made) << made.ErrorMessage();
+    Node& copy = Instantiate(*made.Value(), scene);
+    auto* camera = copy.Find("Preview")->GetComponent<Camera>();
+    auto* image = copy.Find("Canvas/Image")->GetComponent<RawImage>();
+    // The copy shows the copied camera's picture, made when that camera was created.
+    EXPECT_EQ(image->cameraTexture, camera);
+    ASSERT_NE(camera->targetTexture, nullptr);
+    EXPECT_EQ(image->GetTexture(), camera->targetTexture);
+    EXPECT_EQ(image->GetTexture()->Width(), 64);
+    // A texture set by code takes over.
+    Texture other(2, 2, {});
+    image->SetTexture(&other);
+    EXPECT_EQ(image->MainTexture(), &other);
+    image->SetTexture(nullptr);
+    EXPECT_EQ(image->MainTexture(), camera->targetTexture);
+}
+
+TEST(SpriteListTest, NumbersOutOfRangeAreRefusedBeforeUse) {
+    const vec2 picture(8, 4);
+    struct Case {
+        const char* list;
+        const char* message;
+    } cases[] = {
+        {R"({"sprites": [{"name": "a", "rect": [1e300, 0, 1, 1]}]})", "does not lie inside the picture"},
+        {R"({"sprites": [{"name": "a", "rect": [0, 0, 1e300, 1]}]})", "does not lie inside the picture"},
+        {R"({"sprites": [{"name": "a", "rect": [-1, 0, 2, 2]}]})", "does not lie inside the picture"},
+        {R"({"sprites": [{"name": "a", "rect": [0, 0, 0, 2]}]})", "does not lie inside the picture"},
+        {R"({"sprites": [{"name": "a", "rect": [7, 0, 2, 2]}]})", "does not lie inside the picture"},
+        {R"({"sprites": [{"name": "a", "rect": [0, 0, 1, 1], "pivot": [1e300, 0]}]})", "expected \"pivot\""},
+        {R"({"sprites": [{"name": "a", "rect": [0, 0, 1, 1], "pivot": [0, -101]}]})", "expected \"pivot\""},
+        {R"({"sprites": [{"name": "a", "rect": [0, 0, 1, "1"]}]})", "expected \"rect\""},
+        {R"({"sprites": [{"name": "", "rect": [0, 0, 1, 1]}]})", "expected a \"name\""},
+        {R"({"sprites": [[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         "expected {\"sprites\": [...]}"},
+        {"[1, 2]", "expected {\"sprites\": [...]}"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = SpriteAtlas::ParseList("ui/x.json", c.list, picture);
+        ASSERT_FALSE(parsed) << c.list;
+        EXPECT_NE(parsed.ErrorMessage().find(c.message), std::string::npos)
+            << c.list << ": " << parsed.ErrorMessage();
+        EXPECT_EQ(parsed.ErrorMessage().rfind("ui/x.json: ", 0), 0u) << parsed.ErrorMessage();
+    }
+    std::string longName(SpriteAtlas::kMaxNameLength + 1, 'n');
+    EXPECT_FALSE(SpriteAtlas::ParseList(
+        "x", R"({"sprites": [{"name": ")" + longName + R"(", "rect": [0, 0, 1, 1]}]})", picture));
+    // The edges themselves are fine.
+    auto edge = SpriteAtlas::ParseList(
+        "x", R"({"sprites": [{"name": "all", "rect": [0, 0, 8, 4], "pivot": [-100, 100]}]})", picture);
+    ASSERT_TRUE(edge) << edge.ErrorMessage();
+    EXPECT_EQ(edge.Value()[0].rect, (Rect{{0, 0}, {8, 4}}));
+    EXPECT_EQ(edge.Value()[0].pivot, vec2(-100, 100));
 }
 
 }  // namespace

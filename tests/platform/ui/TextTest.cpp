@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/CheckedFile.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -11,6 +13,8 @@ namespace {
 
 using namespace platform;
 using limber::testing::UiFixture;
+
+constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class TextTest : public UiFixture {
 protected:
@@ -219,6 +223,62 @@ TEST(FontTest, BadFontFilesAreRefused) {
     auto notAFont = Font::Load("Text", "/etc/hostname");
     ASSERT_FALSE(notAFont);
     EXPECT_NE(notAFont.ErrorMessage().find("not a TrueType font"), std::string::npos);
+}
+
+TEST(FontTest, TruncatedAndGarbageFontsAreRefusedOrStayHarmless) {
+    auto real = CheckedFile::Read(kSans, Font::kMaxFileBytes);
+    ASSERT_TRUE(real);
+    const std::string& font = real.Value();
+    std::string header12("\x00\x01\x00\x00\x00\x05\x00\x80\x00\x02\x00\x10", 12);
+    std::string garbage(4096, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 2654435761u) >> 13);
+    // A real header whose table directory promises more than the file holds.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool mustRefuse;
+    } cases[] = {
+        {"empty", "", true},
+        {"12-byte header", header12, true},
+        {"garbage", garbage, true},
+        {"first 1 KB", font.substr(0, 1024), false},
+        {"first 64 KB", font.substr(0, 65536), false},
+        {"last byte cut", font.substr(0, font.size() - 1), false},
+    };
+    for (const Case& c : cases) {
+        auto loaded = Font::FromBytes("Cut", c.bytes, "ui/cut.ttf");
+        if (!loaded) {
+            EXPECT_EQ(loaded.ErrorMessage().rfind("ui/cut.ttf: ", 0), 0u)
+                << c.what << ": " << loaded.ErrorMessage();
+            continue;
+        }
+        EXPECT_FALSE(c.mustRefuse) << c.what;
+        // Whatever FreeType could open must measure and rasterise without reading past the bytes.
+        Font& f = *loaded.Value();
+        f.RequestCharactersInTexture("AgW\xC3\xA9", 24);
+        CharacterInfo info;
+        f.GetCharacterInfo('A', info, 24);
+        EXPECT_GE(f.Advance('g', 24), 0) << c.what;
+        EXPECT_GT(f.LineHeight(24), 0) << c.what;
+    }
+}
+
+TEST(FontTest, OtherStylesAreReadOnFirstUseAndABadOneFallsBackToRegular) {
+    EXPECT_EQ(Font::Load("Dir", "/tmp").ErrorMessage(), "/tmp: is a directory, not a file");
+    EXPECT_FALSE(Font::Load("NoBold", kSans, "/nonexistent/bold.ttf"));
+
+    LogCapture log;
+    auto loaded = Font::Load("Sans", kSans, "/etc/hostname");
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    Font& font = *loaded.Value();
+    EXPECT_TRUE(log.Lines().empty());  // the bold file is not read yet
+    EXPECT_EQ(font.Advance('W', 20, FontStyle::Bold), font.Advance('W', 20));
+    font.RequestCharactersInTexture("W", 20, FontStyle::Bold);
+    EXPECT_EQ(log.Count("Font Sans: /etc/hostname: not a TrueType font; the regular face stands in"), 1);
+
+    auto family = Font::Default();
+    ASSERT_NE(family, nullptr);
+    EXPECT_GT(family->Advance('W', 20, FontStyle::Bold), family->Advance('W', 20));
 }
 
 }  // namespace

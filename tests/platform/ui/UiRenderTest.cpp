@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -15,6 +16,7 @@
 #include "platform/window/GlWindow.h"
 #include "tests/platform/render/RenderDisplay.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/MainCamera.h"
 
 namespace {
 
@@ -132,12 +134,7 @@ TEST_F(UiRenderTest, SpritesOfAnAtlasAndCanvasOrder) {
 TEST_F(UiRenderTest, WorldSpaceCanvasIsDrawnThroughTheMainCamera) {
     Screen::width = 120;
     Screen::height = 120;
-    Node& cameraNode = scene.CreateNode("Main Camera");
-    cameraNode.SetTag("MainCamera");
-    cameraNode.SetPosition({0, 0, -10});
-    Camera& camera = cameraNode.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 3;
+    Camera& camera = limber::testing::MakeMainCamera(scene, {0, 0, -10}, 3);
     camera.backgroundColor = Color(0, 0, 0, 1);
 
     Node& worldNode = scene.CreateNode("World");
@@ -154,6 +151,87 @@ TEST_F(UiRenderTest, WorldSpaceCanvasIsDrawnThroughTheMainCamera) {
     vec3 outside = camera.WorldToScreenPoint({-1, -1, 0});
     EXPECT_PIXEL(px, int(inside.x), int(inside.y), Color32(255, 255, 0, 255));
     EXPECT_PIXEL(px, int(outside.x), int(outside.y), Color32(0, 0, 0, 255));
+}
+
+TEST_F(UiRenderTest, WorldSpaceCanvasesAreDrawnByTheCamerasThatSeeTheirLayer) {
+    Screen::width = 120;
+    Screen::height = 120;
+    constexpr int kPreviewLayer = 9;
+    auto makeCamera = [&](const char* name, vec3 at, LayerMask mask, Color background) -> Camera& {
+        Node& node = scene.CreateNode(name);
+        node.SetPosition(at);
+        Camera& camera = node.AddComponent<Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 3;
+        camera.cullingMask = mask;
+        camera.backgroundColor = background;
+        return camera;
+    };
+    // The main camera leaves the preview layer out; the preview camera, drawing first into its texture,
+    // sees nothing else.
+    Camera& main = makeCamera("Main Camera", {0, 0, -10}, kAllLayers & ~(LayerMask(1) << kPreviewLayer),
+                              Color(0, 0, 0, 1));
+    main.GetNode().SetTag("MainCamera");
+    RenderTexture previewTarget(32, 32);
+    Camera& preview =
+        makeCamera("Preview Camera", {30, 0, -10}, LayerMask(1) << kPreviewLayer, Color(0, 0, 1, 1));
+    preview.targetTexture = &previewTarget;
+    preview.depth = -1;
+
+    // A 1 x 1 world-unit canvas holding one image of its colour.
+    auto makeWorldCanvas = [&](const char* name, vec3 at, int layer, Color color) -> Node& {
+        Node& node = scene.CreateNode(name);
+        node.SetLayer(layer);
+        node.SetActive(false);
+        node.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+        node.SetActive(true);
+        node.SetPosition(at);
+        node.SetLocalScale(vec3(0.01f));
+        node.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+        Make<Image>(node, "Grip", {50, 50}, {100, 100}, color);
+        return node;
+    };
+    makeWorldCanvas("Grip", {-1, -1, 0}, 0, Color(0, 1, 0, 1));
+    makeWorldCanvas("Preview Grip Here", {1, 1, 0}, kPreviewLayer, Color(1, 1, 0, 1));
+    makeWorldCanvas("Preview Grip", {30, 0, 0}, kPreviewLayer, Color(1, 1, 0, 1));
+    // A box in front of the middle of the green canvas, one behind the preview grip.
+    auto makeBox = [&](vec3 at, int layer, Color color) {
+        Node& node = scene.CreateNode("Box");
+        node.SetLayer(layer);
+        node.SetPosition(at);
+        node.SetLocalScale(vec3(0.4f, 0.4f, 0.4f));
+        MeshRenderer& box = node.AddComponent<MeshRenderer>();
+        box.color = color;
+        box.lit = false;
+    };
+    makeBox({-1, -1, -1}, 0, Color(1, 0, 0, 1));
+    makeBox({30, 0, 1}, kPreviewLayer, Color(1, 0, 0, 1));
+    // The play screen's preview image shows the preview camera's target.
+    Canvas& overlay = MakeCanvas();
+    RawImage& shown = Make<RawImage>(overlay.GetNode(), "Preview", {110, 110}, {20, 20}, Color::White());
+    shown.cameraTexture = &preview;
+
+    auto px = Render();
+    auto at = [&](vec3 world) {
+        vec3 p = main.WorldToScreenPoint(world);
+        return glm::ivec2(int(p.x), int(p.y));
+    };
+    glm::ivec2 boxFront = at({-1, -1, 0}), greenEdge = at({-1.35f, -1.35f, 0}), culled = at({1, 1, 0});
+    EXPECT_PIXEL(px, boxFront.x, boxFront.y, Color32(255, 0, 0, 255));    // the nearer box hides the canvas
+    EXPECT_PIXEL(px, greenEdge.x, greenEdge.y, Color32(0, 255, 0, 255));  // the rest of it shows
+    EXPECT_PIXEL(px, culled.x, culled.y, Color32(0, 0, 0, 255));          // culled from the main camera
+    EXPECT_PIXEL(px, 110, 110, Color32(255, 255, 0, 255));  // the preview, through the raw image
+
+    std::vector<Color32> target = previewTarget.ReadPixels();
+    ASSERT_EQ(target.size(), 32u * 32u);
+    auto targetAt = [&](vec3 world) {
+        vec3 p = preview.WorldToScreenPoint(world);
+        return target[std::size_t(int(p.y)) * 32 + std::size_t(int(p.x))];
+    };
+    // The canvas in front of the box; nothing of the other layers.
+    EXPECT_TRUE(Near(targetAt({30, 0, 0}), Color32(255, 255, 0, 255)));
+    EXPECT_TRUE(Near(targetAt({31.5f, 1.5f, 0}), Color32(0, 0, 255, 255)));
+    shown.cameraTexture = nullptr;
 }
 
 TEST_F(UiRenderTest, RawImageShowsACamerasRenderTexture) {

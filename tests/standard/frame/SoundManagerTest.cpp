@@ -8,6 +8,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "standard/frame/ClickSound.h"
+#include "standard/frame/DeviceManager.h"
+#include "standard/frame/ObjectManager.h"
 #include "standard/frame/SoundManager.h"
 #include "tests/standard/frame/FrameFixture.h"
 
@@ -144,6 +146,30 @@ TEST_F(SoundManagerTest, AButtonWithAClickSoundPlaysTheClick) {
     node.AddComponent<standard::ClickSound>();
     button.onClick.Invoke();
     EXPECT_EQ(Sounding(), SoundType::Button);
+}
+
+}  // namespace
+
+namespace {
+
+class ManagersTemplateTest : public limber::testing::FrameFixture {};
+
+TEST_F(ManagersTemplateTest, TheFrameManagersLoadAndRegisterInOrder) {
+    platform::AudioDevice::UseSilent("tests");
+    auto made = platform::AssetDatabase::LoadTemplate("frame/Managers");
+    ASSERT_TRUE(made) << made.ErrorMessage();
+    platform::Instantiate(*made.Value(), scene);
+    EXPECT_NE(P::Instance, nullptr);
+    EXPECT_NE(standard::DeviceManager::Instance, nullptr);
+    EXPECT_GT(standard::DeviceManager::ScreenRatio, 0);
+    ASSERT_NE(SoundManager::Instance, nullptr);
+    EXPECT_NE(standard::ObjectManager::Instance, nullptr);
+    EXPECT_TRUE(SoundManager::Mute());  // the logo screen is silent
+    Step();
+    ASSERT_NE(SoundManager::Instance->Pool(), nullptr);
+    SoundManager::RestoreSoundState();
+    SoundManager::PlayOneShot(SoundType::Wall);
+    EXPECT_EQ(SoundManager::Instance->Pool()->PlayingCount(), 1);
 }
 
 }  // namespace

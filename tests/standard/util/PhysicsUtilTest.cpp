@@ -7,6 +7,7 @@
 #include "standard/util/CollisionDetector.h"
 #include "standard/util/GoalFlag.h"
 #include "tests/platform/physics/PhysicsFixture.h"
+#include "tests/support/MainCamera.h"
 
 namespace limber::testing {
 namespace {
@@ -178,11 +179,8 @@ TEST_F(GoalFlagTest, InitAfterTouchPutsEveryPieceBackUprightAndFrozen) {
 class BillboardTest : public PhysicsFixture {};
 
 TEST_F(BillboardTest, FacesTheWayTheMainCameraLooks) {
-    Node& camera = scene.CreateNode("Camera");
-    camera.SetTag("MainCamera");
-    camera.SetPosition({0, 2, -10});
+    Node& camera = limber::testing::MakeMainCamera(scene, {0, 2, -10}).GetNode();
     camera.SetRotation(Euler(20, 30, 0));
-    camera.AddComponent<Camera>();
     Node& sign = scene.CreateNode("Sign");
     sign.SetPosition({3, 1, 4});
     auto& billboard = sign.AddComponent<Billboard>();

@@ -1,0 +1,102 @@
+#include "platform/core/CheckedFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
+                                      std::string_view shown) {
+    std::string name = shown.empty() ? path.string() : std::string(shown);
+    // Non-blocking so that opening a pipe cannot hang; the type is checked on the open descriptor, so a
+    // file swapped after a check is still caught.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (file.fd < 0) {
+        int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return Error{name + ": no such file"};
+        return Error{name + ": cannot be read (" + std::strerror(err) + ")"};
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return Error{name + ": cannot be read (" + std::strerror(errno) + ")"};
+    if (!S_ISREG(info.st_mode)) {
+        std::string kind = KindOf(info.st_mode);
+        return Error{name + ": " + (kind.starts_with("not") ? kind : "is " + kind + ", not a file")};
+    }
+    std::string tooLarge = name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
+    if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return Error{tooLarge};
+    // Reads to the end, not to the size seen: a file that grows past the cap meanwhile is refused too.
+    std::string bytes(std::size_t(info.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got >= maxBytes) {
+                char extra;
+                ssize_t more = ::read(file.fd, &extra, 1);
+                if (more > 0) return Error{tooLarge};
+                if (more == 0) break;
+                if (errno == EINTR) continue;
+                return Error{name + ": cannot be read (" + std::strerror(errno) + ")"};
+            }
+            bytes.resize(std::min(maxBytes, std::max<std::size_t>(got * 2, 4096)));
+        }
+        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Error{name + ": cannot be read (" + std::strerror(errno) + ")"};
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool CheckedFile::IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::canonical(root, ec);
+    if (ec) return false;
+    std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (ec) return false;
+    auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return baseEnd == base.end() && targetAt != target.end();
+}
+
+Result<std::string> CheckedFile::ReadInside(const std::filesystem::path& root,
+                                            const std::filesystem::path& relative, std::size_t maxBytes) {
+    std::string name = relative.generic_string();
+    if (relative.empty() || relative.is_absolute())
+        return Error{name + ": must be relative to the content folder"};
+    std::filesystem::path full = root / relative;
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(full, ec);
+    if (ec) return Error{name + ": no such file"};
+    if (!IsInside(root, target)) return Error{name + ": leads outside the content folder"};
+    // The resolved path is the one opened: the file read is the file checked.
+    return Read(target, maxBytes, name);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// The one way outside files are read whole: only regular files (never a directory, pipe or device), at
+// most a given number of bytes, and, for content, only files that stay inside their folder once every
+// symlink is resolved. Nothing here throws; every refusal is an error that names the file.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Result.h"
+
+namespace platform {
+
+class CheckedFile {
+public:
+    /// The bytes of the regular file at `path` (symlinks followed), at most `maxBytes` of them. Errors
+    /// begin with `shown` (the path when empty).
+    static Result<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes,
+                                    std::string_view shown = {});
+    /// Like Read, for `relative` under `root`: refused unless the file, with every symlink on the way
+    /// resolved, lies inside `root` (itself resolved). Errors begin with `relative`.
+    static Result<std::string> ReadInside(const std::filesystem::path& root,
+                                          const std::filesystem::path& relative, std::size_t maxBytes);
+    /// True when `path`, fully resolved, lies inside `root`, fully resolved (false when either is missing).
+    static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
+};
+
+}  // namespace platform
