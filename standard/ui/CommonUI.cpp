@@ -39,6 +39,10 @@ void CommonUI::Start() {
         if (node) node->SetActive(false);
 }
 
+void CommonUI::OnDestroy() {
+    if (ReleaseInstance(*this, Instance)) mainCamera = nullptr;
+}
+
 platform::CanvasScaler* CommonUI::CanvasScaler() {
     return Instance->canvasScaler;
 }

@@ -52,6 +52,8 @@ public:
     void OnCreate() override;
     /// Deactivates the preload objects again.
     void Start() override;
+    /// A destroyed overlay leaves no dangling Instance (a scene unloaded in tests or tools).
+    void OnDestroy() override;
     bool HasFrameHooks() const override { return false; }
 
     static platform::CanvasScaler* CanvasScaler();
