@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/ui/RaycastResult.h"
+#include "platform/ui/Sprite.h"
 #include "standard/ui/BaseScreen.h"
 
 namespace platform {
 class Button;
 class Image;
-class Sprite;
 }  // namespace platform
 
 namespace standard {
