@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/assets/ContentLoader.h"
+#include "platform/assets/JsonDocument.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
@@ -88,7 +89,7 @@ Scene& AssetDatabase::TemplateStore() {
 }
 
 Result<std::filesystem::path> AssetDatabase::PathOf(std::string_view name, std::string_view extension) {
-    std::string shown = "\"" + std::string(name) + "\"";
+    std::string shown = JsonDocument::Quote(name);  // a name from a file: never shown whole
     if (name.empty() || name.size() > 512) return Error{"bad asset name " + shown};
     if (name.front() == '/') return Error{"asset name " + shown + " must be relative to the content folder"};
     std::filesystem::path path = Root();

@@ -72,7 +72,7 @@ Result<void> ReadInto(const json& doc, ProjectSettings& out) {
                 out.publishing[name] = text.get<std::string>();
             }
         } else {
-            return Error{"unknown key \"" + key + "\""};
+            return Error{"unknown key " + JsonDocument::Quote(key)};
         }
     }
     if (out.layers[0].empty()) return Error{"layers: layer 0 must be named (it is the default layer)"};

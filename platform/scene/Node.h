@@ -94,6 +94,13 @@ public:
     /// Changes each time the world placement is recomputed (after this node or an ancestor was moved), so
     /// a caller that keeps the last value can skip nodes that stayed put.
     unsigned WorldVersion() const;
+    /// While watched (calls are counted, so several watchers can share a node) the scene's systems hear
+    /// (SceneSystem::NodeMoved) each time this node or an ancestor moves after its world placement was
+    /// last read: a system can keep many idle nodes without looking at each of them every frame.
+    void WatchMoves() { ++moveWatchers; }
+    void UnwatchMoves() {
+        if (moveWatchers > 0) --moveWatchers;
+    }
 
     vec3 TransformPoint(vec3 localPoint) const;
     vec3 InverseTransformPoint(vec3 worldPoint) const;
@@ -117,11 +124,14 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        SetFrameTraits<T>(*owned);
         T& ref = *owned;
         AddComponent(std::move(owned));
         return ref;
     }
     /// Adds an already made component (used by content loading); runs its hooks if the node is active.
+    /// A component not made by AddComponent<T> or its registered type takes its frame hooks and
+    /// execution order from the registry (every hook at order 0 for an unregistered type).
     Component& AddComponent(std::unique_ptr<Component> component);
 
     int ComponentCount() const { return int(components.size()); }
@@ -186,9 +196,11 @@ private:
     bool activeInHierarchy = true;
     bool destroying = false;
     bool outlivesScene = false;
+    bool inDestroyQueue = false;   // queued by Scene::Destroy itself (not only under a queued node)
     std::size_t storageIndex = 0;  // slot in the scene's node storage
 
     Node* parent = nullptr;
+    unsigned moveWatchers = 0;  // WatchMoves calls not yet undone
     std::vector<Node*> children;
     std::vector<std::unique_ptr<Component>> components;
 

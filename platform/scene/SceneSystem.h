@@ -3,6 +3,8 @@
 
 namespace platform {
 
+class Node;
+
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
@@ -12,6 +14,12 @@ public:
     virtual void PointerEvents() {}
     /// After every LateUpdate, before deferred destroys.
     virtual void EndOfFrame() {}
+    /// `node` was just put under another parent (its subtree moved with it), before activation hooks
+    /// of the move run.
+    virtual void ParentChanged(Node& node) { (void)node; }
+    /// A watched node (Node::WatchMoves) or an ancestor of it moved since its world placement was last
+    /// read. Raised inside the move, so a system notes the node and looks at it later.
+    virtual void NodeMoved(Node& node) { (void)node; }
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonDocument.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -39,21 +40,23 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Make(std::string name, std::un
 Result<std::vector<SpriteAtlas::SpriteDef>> SpriteAtlas::ParseList(std::string_view file,
                                                                    std::string_view text, vec2 pictureSize) {
     std::string shown(file);
-    // Nothing in a list nests deeper than a sprite's numbers; deeper values are dropped while parsing,
-    // so a hostile file cannot build a deep tree.
-    constexpr int kMaxDepth = 4;
-    auto shallow = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        return depth <= kMaxDepth;
-    };
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), shallow, false, true);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array())
+    // Parsed bounded like every content document: no deep tree, no repeated key. (The library's
+    // filtering parser would rescan the sprite list once per sprite: quadratic in a hostile file.)
+    Result<JsonDocument::Value> parsed = JsonDocument::Parse(file, text);
+    if (!parsed) {
+        std::string reason =
+            parsed.ErrorMessage().substr(shown.size() + std::string_view(": (file): ").size());
+        return Error{shown + ": expected {\"sprites\": [...]}: " + reason};
+    }
+    const JsonDocument::Value& doc = parsed.Value();
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array())
         return Error{shown + ": expected {\"sprites\": [...]}"};
     const auto& entries = doc["sprites"];
     if (entries.size() > kMaxSprites)
         return Error{shown + ": " + std::to_string(entries.size()) + " sprites, more than the " +
                      std::to_string(kMaxSprites) + " allowed"};
     // Numbers are checked as doubles, before any becomes a float: 1e300 has no float.
-    auto numbers = [](const nlohmann::json& j, std::size_t n, double* out) {
+    auto numbers = [](const JsonDocument::Value& j, std::size_t n, double* out) {
         if (!j.is_array() || j.size() != n) return false;
         for (std::size_t i = 0; i < n; ++i) {
             if (!j[i].is_number()) return false;

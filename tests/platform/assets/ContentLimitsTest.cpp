@@ -37,6 +37,7 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         AssetDatabase::SetRoot(root);
+        assetstest::RegisterTuneAssets();
     }
     void TearDown() override {
         AssetDatabase::SetRoot(LIMBER_CONTENT_DIR);
@@ -92,6 +93,12 @@ TEST_F(ContentLimits, DeepOrRepeatedValuesAreRefusedWhileParsingWithShortMessage
                     "\"}]}";
          },
          "Probe.node: unknown reference \"@xxxxxxxx"},
+        {"a long asset name is shown cut",
+         [] {
+             return R"({"name": "A", "components": [{"type": "Probe", "tune": ")" + Repeat("t", 100000) +
+                    "\"}]}";
+         },
+         "Probe.tune: bad asset name \"tttttttt"},
         {"an unterminated long string", [] { return R"({"name": ")" + Repeat("y", 100000); },
          "test.json: (file): malformed JSON"},
     };

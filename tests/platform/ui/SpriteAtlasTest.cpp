@@ -188,4 +188,21 @@ TEST(SpriteListTest, NumbersOutOfRangeAreRefusedBeforeUse) {
     EXPECT_EQ(edge.Value()[0].pivot, vec2(-100, 100));
 }
 
+TEST(SpriteListTest, AHugeOrRepeatingListIsRefusedWhole) {
+    // 200,000 entries: a parser that rescans the list per entry would not finish in any test's time.
+    std::string many = R"({"sprites": [)";
+    for (int i = 0; i < 200000; ++i) many += "{},";
+    many += "{}]}";
+    auto parsed = SpriteAtlas::ParseList("ui/x.json", many, vec2(8, 4));
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.ErrorMessage().find("200001 sprites, more than the 4096 allowed"), std::string::npos)
+        << parsed.ErrorMessage();
+    auto repeated = SpriteAtlas::ParseList(
+        "ui/x.json", R"({"sprites": [{"name": "a", "rect": [0, 0, 1, 1], "rect": [0, 0, 9, 9]}]})",
+        vec2(8, 4));
+    ASSERT_FALSE(repeated);
+    EXPECT_NE(repeated.ErrorMessage().find("duplicate key \"rect\" at sprites[0].rect"), std::string::npos)
+        << repeated.ErrorMessage();
+}
+
 }  // namespace
