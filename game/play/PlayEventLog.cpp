@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "standard/ui/LogoScreen.h"
 
 namespace game {
 
@@ -64,10 +65,11 @@ void PlayEventLog::AfterFrame() {
     PlayScreen* play = mainScene ? mainScene->ui->GetScreen<PlayScreen>() : nullptr;
     // Screens are built active and only sorted out when the first stage loads.
     if (!play || !stageLoaded) return;
-    bool shown = play->GetNode().ActiveInHierarchy();
+    // Shown means seen: the start-up logo covers the screens while it lasts.
+    bool shown = play->GetNode().ActiveInHierarchy() && !standard::LogoScreen::Active();
     if (shown && !playShown) Add(PlayEvent::Posing);
     playShown = shown;
-    bool start = play->startButton && play->startButton->GetNode().ActiveInHierarchy();
+    bool start = shown && play->startButton && play->startButton->GetNode().ActiveInHierarchy();
     if (start && !startShown) Add(PlayEvent::StartShown);
     startShown = start;
 }

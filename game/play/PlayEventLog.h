@@ -41,7 +41,8 @@ public:
     /// Listens to the game under the scene's node tagged "MainScene"; call before the first frame so
     /// the first stage load is heard. Must outlive the scene's run.
     platform::Result<void> Attach(platform::Scene& scene);
-    /// After every frame: the play screen or its start button shown since the last frame.
+    /// After every frame: the play screen (once no start-up logo covers it) or its start button shown
+    /// since the last frame.
     void AfterFrame();
     /// The last entry: the run is over, with this stored stage number.
     void End(int storedStageNumber);

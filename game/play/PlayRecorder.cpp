@@ -28,10 +28,25 @@ void PlayRecorder::Begin(PlayScript::WindowSize window, int stageNumber) {
     script = PlayScript{};
     script.window = window;
     script.stage = stageNumber;
+    // A replay starts by waiting until the play screen is seen, however long a fresh start takes to
+    // get there (the start-up logo); the first wait counts from then.
+    ScriptStep posing;
+    posing.kind = ScriptStep::Kind::WaitFor;
+    posing.event = PlayEvent::Posing;
+    script.steps.push_back(posing);
     lastStepEnd = platform::Time::time;
+    firstEntry = log.Entries().size();
 }
 
 void PlayRecorder::AddWaitUntil(double time) {
+    if (script.steps.size() == 1) {
+        const auto& entries = log.Entries();
+        for (std::size_t i = firstEntry; i < entries.size(); ++i)
+            if (entries[i].event == PlayEvent::Posing) {
+                lastStepEnd = entries[i].time;
+                break;
+            }
+    }
     double gap = time - lastStepEnd;
     if (gap >= kShortestWaitSeconds) {
         ScriptStep wait;

@@ -1,6 +1,7 @@
 // Writes down what a player does in a window as a play script that replays the attempt: a press on a
 // grip and its release become a drag of that part to where its handle ended, a press on any other UI
-// element a tap of it, the back key a key step, with waits for the time in between. The script ends by
+// element a tap of it, the back key a key step, with waits for the time in between, all after a wait for
+// the play screen to be seen. The script ends by
 // waiting for the verdict the attempt saw, so a replay checks that it comes out the same.
 #pragma once
 
@@ -34,6 +35,7 @@ private:
     PlayScript script;
     double lastStepEnd = 0;  // game seconds when the last recorded step was over
     double pressTime = 0;
+    std::size_t firstEntry = 0;  // the log's first entry since Begin
     IKHandleUI* pressedGrip = nullptr;
     BodyPart pressedPart = BodyPart::None;
     std::string pressedElement;

@@ -26,6 +26,7 @@ public:
     float NextFrameSeconds() override { return inner.NextFrameSeconds(); }
     void Render(platform::Engine& engine) override { inner.Render(engine); }
     bool HasDisplay() const override { return inner.HasDisplay(); }
+    bool InBackground() const override { return inner.InBackground(); }
 
 private:
     platform::Backend& inner;

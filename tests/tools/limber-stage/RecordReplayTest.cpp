@@ -48,9 +48,10 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
             game.mainScene->irisFailed->Hide();
             game.mainScene->Restart();
         }
-        first = false;
         recorder.Begin({540, 960}, 1);
-        game.Run(0.5f);
+        // The first attempt waits for the start-up logo to go; it takes every press while it shows.
+        game.Run(first ? logoSeconds + 0.5f : 0.5f);
+        first = false;
         ASSERT_TRUE(game.Drag(c.part, c.to, 0.4f));
         game.Run(0.2f);
         ASSERT_TRUE(game.Tap("StartButton"));
