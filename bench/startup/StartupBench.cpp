@@ -30,7 +30,9 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/window/SdlBackend.h"
 
 extern char** environ;
 
@@ -85,8 +87,9 @@ std::filesystem::path SandboxScene() {
 }
 
 // The child: one start of the engine on the sandbox, in limber's order, each phase timed. Prints
-// "phase milliseconds" lines.
-int Phases(long long spawnedAtNs) {
+// "phase milliseconds" lines. Windowed, the window is hidden (it lends its context all the same) and
+// frames are not paced, so the frames time drawing alone.
+int Phases(long long spawnedAtNs, bool windowed) {
     long long t0 = NowNs();
     std::printf("process start and loading %.3f\n", (t0 - spawnedAtNs) / 1e6);
     std::string text = ReadAll(SandboxScene());
@@ -95,11 +98,27 @@ int Phases(long long spawnedAtNs) {
     std::printf("project and scene files %.3f\n", (t1 - t0) / 1e6);
     if (!project || text.empty()) return 1;
 
-    platform::HeadlessBackend backend;
-    platform::Engine engine(backend);
+    std::unique_ptr<platform::Backend> backend;
+    if (windowed) {
+        platform::SdlBackend::Options options;
+        options.visible = false;
+        auto made = platform::SdlBackend::Create(options);
+        if (!made) {
+            std::fprintf(stderr, "bench_startup: %s\n", made.ErrorMessage().c_str());
+            return 1;
+        }
+        backend = std::move(made).Value();
+        platform::Screen::targetFrameRate = 0;
+    } else {
+        backend = std::make_unique<platform::HeadlessBackend>();
+    }
+    long long tb = NowNs();
+    if (windowed) std::printf("SDL, window and GL context (driver) %.3f\n", (tb - t1) / 1e6);
+
+    platform::Engine engine(*backend);
     platform::Scene& scene = engine.CreateScene("sandbox");
     long long t2 = NowNs();
-    std::printf("engine and scene %.3f\n", (t2 - t1) / 1e6);
+    std::printf("engine and scene %.3f\n", (t2 - tb) / 1e6);
 
     platform::PhysicsWorld::Of(scene);
     long long t3 = NowNs();
@@ -112,12 +131,49 @@ int Phases(long long spawnedAtNs) {
 
     engine.Run(1);
     long long t5 = NowNs();
-    std::printf("first frame %.3f\n", (t5 - t4) / 1e6);
-    // A headless start must not have opened the windowing and sound libraries.
-    std::printf("sdl mapped %d\n", platform::SdlLibrary::IsOpen(platform::SdlLibrary::Part::Core) ? 1 : 0);
+    std::printf("first frame%s %.3f\n", windowed ? " (shaders built, meshes sent)" : "", (t5 - t4) / 1e6);
+    if (windowed) {
+        engine.Run(1);
+        std::printf("second frame %.3f\n", (NowNs() - t5) / 1e6);
+    } else {
+        // A headless start must not have opened the windowing and sound libraries.
+        std::printf("sdl mapped %d\n",
+                    platform::SdlLibrary::IsOpen(platform::SdlLibrary::Part::Core) ? 1 : 0);
+    }
     std::fflush(stdout);
     return 0;
 }
+
+// Medians of the children's "phase milliseconds" lines, in the order first seen.
+struct PhaseTable {
+    std::map<std::string, std::vector<double>> values;
+    std::vector<std::string> order;
+    bool sdlMapped = false;
+
+    void Add(const std::string& output) {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            size_t cut = line.find_last_of(' ');
+            if (cut == std::string::npos) continue;
+            std::string name = line.substr(0, cut);
+            double value = std::atof(line.c_str() + cut + 1);
+            if (name == "sdl mapped") {
+                sdlMapped = sdlMapped || value > 0;
+                continue;
+            }
+            if (!values.count(name)) order.push_back(name);
+            values[name].push_back(value);
+        }
+    }
+    void Print() {
+        double total = 0;
+        for (const std::string& name : order) {
+            std::printf("    %-38s %7.3f  (%.3f)\n", name.c_str(), Median(values[name]), Min(values[name]));
+            total += Median(values[name]);
+        }
+        std::printf("    %-38s %7.3f\n", "sum of the medians", total);
+    }
+};
 
 // Shared libraries the dynamic loader maps for `exe` (its ldd list, without the kernel's vdso).
 int MappedLibraries(const std::string& exe, const std::string& scratch) {
@@ -139,7 +195,9 @@ int MappedLibraries(const std::string& exe, const std::string& scratch) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--phases") return Phases(std::atoll(argv[2]));
+    if (argc == 3 && std::string_view(argv[1]) == "--phases") return Phases(std::atoll(argv[2]), false);
+    if (argc == 3 && std::string_view(argv[1]) == "--windowed-phases")
+        return Phases(std::atoll(argv[2]), true);
 
     int rounds = 40;
     std::string other;
@@ -171,9 +229,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> nothing = {"/bin/true"};
 
     std::vector<double> whole, bare, otherWhole, floor;
-    std::map<std::string, std::vector<double>> phases;
-    std::vector<std::string> phaseOrder;
-    bool sdlMapped = false;
+    PhaseTable phases, windowedPhases;
+    // Windowed starts are timed where there is a display to open (run under Xvfb to see them on CI).
+    const bool windowed = std::getenv("DISPLAY") && std::getenv("DISPLAY")[0];
     // One untimed round first, so the files are in the page cache for every timed one.
     TimedRun(run, "/dev/null");
     if (!other.empty() && TimedRun(otherRun, "/dev/null") < 0) {
@@ -194,19 +252,9 @@ int main(int argc, char** argv) {
         if (f >= 0) floor.push_back(f / 1e6);
         if (!other.empty())
             if (long long o = TimedRun(otherRun, "/dev/null"); o >= 0) otherWhole.push_back(o / 1e6);
-        std::istringstream lines(ReadAll(phaseOut));
-        for (std::string line; std::getline(lines, line);) {
-            size_t cut = line.find_last_of(' ');
-            if (cut == std::string::npos) continue;
-            std::string name = line.substr(0, cut);
-            double value = std::atof(line.c_str() + cut + 1);
-            if (name == "sdl mapped") {
-                sdlMapped = sdlMapped || value > 0;
-                continue;
-            }
-            if (!phases.count(name)) phaseOrder.push_back(name);
-            phases[name].push_back(value);
-        }
+        phases.Add(ReadAll(phaseOut));
+        if (windowed && TimedRun({self, "--windowed-phases", std::to_string(NowNs())}, phaseOut.c_str()) >= 0)
+            windowedPhases.Add(ReadAll(phaseOut));
     }
 
     std::printf("startup: %d rounds, medians (min) in ms\n", rounds);
@@ -217,14 +265,20 @@ int main(int argc, char** argv) {
                     Min(otherWhole));
     std::printf("  limber --help (process, loader, exit)     %7.2f  (%.2f)\n", Median(bare), Min(bare));
     std::printf("  /bin/true (spawning any process)          %7.2f  (%.2f)\n", Median(floor), Min(floor));
-    std::printf("  one start, by phase:\n");
-    for (const std::string& name : phaseOrder)
-        std::printf("    %-38s %7.3f  (%.3f)\n", name.c_str(), Median(phases[name]), Min(phases[name]));
+    std::printf("  one headless start, by phase:\n");
+    phases.Print();
+    if (windowed && !windowedPhases.order.empty()) {
+        std::printf("  one windowed start (hidden window), by phase:\n");
+        windowedPhases.Print();
+    } else {
+        std::printf("  windowed start: not timed (%s)\n",
+                    windowed ? "no window could be opened" : "no DISPLAY");
+    }
     std::printf("  shared libraries mapped by limber: %d\n", MappedLibraries(limber, scratch.string()));
     if (!other.empty())
         std::printf("  shared libraries mapped by %s: %d\n", other.c_str(),
                     MappedLibraries(other, scratch.string()));
-    std::printf("  SDL mapped by a headless start: %s\n", sdlMapped ? "yes" : "no");
+    std::printf("  SDL mapped by a headless start: %s\n", phases.sdlMapped ? "yes" : "no");
     std::filesystem::remove_all(scratch);
     return 0;
 }
