@@ -67,6 +67,7 @@ extern "C" const char* SDL_GetError(void) {
 LIMBER_SDL_ENTRY(Core, SDL_InitSubSystem, (Uint32 flags), (flags))
 LIMBER_SDL_ENTRY(Core, SDL_QuitSubSystem, (Uint32 flags), (flags))
 LIMBER_SDL_ENTRY(Core, SDL_SetHint, (const char* name, const char* value), (name, value))
+LIMBER_SDL_ENTRY(Core, SDL_GetHint, (const char* name), (name))
 LIMBER_SDL_ENTRY(Core, SDL_SetHintWithPriority, (const char* name, const char* value, SDL_HintPriority priority),
                  (name, value, priority))
 LIMBER_SDL_ENTRY(Core, SDL_GetCurrentVideoDriver, (void), ())
