@@ -192,6 +192,9 @@ private:
     bool activeInHierarchy = true;
     bool destroying = false;
     bool inDestroyQueue = false;   // queued by Scene::Destroy itself (not only under a queued node)
+    bool batchTop = false;         // a top of the batch Scene is destroying now
+    bool detaching = false;        // leaves its parent's children in the batch's one sweep
+    bool sweepChildren = false;    // holds children that leave in that sweep
     std::size_t storageIndex = 0;  // slot in the scene's node storage
 
     Node* parent = nullptr;
