@@ -3,8 +3,10 @@
 // process, and the phases of a start in a child linked like limber), so load on the machine lands on
 // every figure alike rather than on one of them.
 //
-//   bench_startup [--rounds N] [--limber PATH]
+//   bench_startup [--rounds N] [--limber PATH] [--scene FILE]
 //
+// --scene times another scene (a path, or one under content/ such as scenes/main.json) in place of the
+// sandbox.
 // --limber times another build of limber beside this one (say, the one before a change) in the same
 // rounds. Google Benchmark's --benchmark_* arguments (bench/run passes them) are ignored.
 #include <fcntl.h>
@@ -29,9 +31,11 @@
 #include "platform/app/HeadlessBackend.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/window/SdlBackend.h"
 
 extern char** environ;
@@ -82,17 +86,24 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::filesystem::path SandboxScene() {
-    return platform::AssetDatabase::Root() / "scenes" / "sandbox.json";
+std::filesystem::path SceneFile(const std::string& name) {
+    if (name.empty()) return platform::AssetDatabase::Root() / "scenes" / "sandbox.json";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec)) return std::filesystem::absolute(name);
+    return platform::AssetDatabase::Root() / name;
 }
 
 // The child: one start of the engine on the sandbox, in limber's order, each phase timed. Prints
 // "phase milliseconds" lines. Windowed, the window is hidden (it lends its context all the same) and
 // frames are not paced, so the frames time drawing alone.
-int Phases(long long spawnedAtNs, bool windowed) {
+int Phases(long long spawnedAtNs, bool windowed, const std::filesystem::path& scenePath,
+           const std::string& dataDir) {
     long long t0 = NowNs();
     std::printf("process start and loading %.3f\n", (t0 - spawnedAtNs) / 1e6);
-    std::string text = ReadAll(SandboxScene());
+    // As limber does: settings in a folder of the run's own, and a silent audio device when headless.
+    platform::SettingsStore::SetDataDir(dataDir);
+    if (!windowed) platform::AudioDevice::UseSilent("headless run");
+    std::string text = ReadAll(scenePath);
     const platform::ProjectSettings* project = platform::AssetDatabase::Project();
     long long t1 = NowNs();
     std::printf("project and scene files %.3f\n", (t1 - t0) / 1e6);
@@ -124,7 +135,7 @@ int Phases(long long spawnedAtNs, bool windowed) {
     long long t3 = NowNs();
     std::printf("first physics world %.3f\n", (t3 - t2) / 1e6);
 
-    auto roots = platform::ContentLoader::LoadRoots(SandboxScene().string(), text, scene);
+    auto roots = platform::ContentLoader::LoadRoots(scenePath.string(), text, scene);
     long long t4 = NowNs();
     std::printf("content load %.3f\n", (t4 - t3) / 1e6);
     if (!roots) return 1;
@@ -195,33 +206,42 @@ int MappedLibraries(const std::string& exe, const std::string& scratch) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--phases") return Phases(std::atoll(argv[2]), false);
-    if (argc == 3 && std::string_view(argv[1]) == "--windowed-phases")
-        return Phases(std::atoll(argv[2]), true);
+    // Children: --phases / --windowed-phases SPAWNED_AT_NS SCENE DATA_DIR
+    if (argc == 5 && std::string_view(argv[1]) == "--phases")
+        return Phases(std::atoll(argv[2]), false, argv[3], argv[4]);
+    if (argc == 5 && std::string_view(argv[1]) == "--windowed-phases")
+        return Phases(std::atoll(argv[2]), true, argv[3], argv[4]);
 
     int rounds = 40;
     std::string other;
+    std::string sceneName;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--limber" && i + 1 < argc)
             other = argv[++i];
+        else if (a == "--scene" && i + 1 < argc)
+            sceneName = argv[++i];
         else if (!a.starts_with("--benchmark_"))
             std::fprintf(stderr, "bench_startup: unknown argument %s (ignored)\n", argv[i]);
     }
 
     const std::string limber = LIMBER_EXECUTABLE;
+    const std::string scenePath = SceneFile(sceneName).string();
+    if (ReadAll(scenePath).empty()) {
+        std::fprintf(stderr, "bench_startup: --scene %s: no such scene file\n", scenePath.c_str());
+        return 1;
+    }
     std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("limber-startup-" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string phaseOut = (scratch / "phases.txt").string();
+    const std::string dataDir = (scratch / "data").string();
     auto headless = [&](const std::string& exe) {
-        return std::vector<std::string>{exe,          "--headless",
-                                        "--frames",   "1",
-                                        "--scene",    SandboxScene().string(),
-                                        "--data-dir", (scratch / "data").string()};
+        return std::vector<std::string>{exe,       "--headless", "--frames",   "1",
+                                        "--scene", scenePath,    "--data-dir", dataDir};
     };
     const std::vector<std::string> run = headless(limber);
     const std::vector<std::string> otherRun = headless(other);
@@ -241,7 +261,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         long long w = TimedRun(run, "/dev/null");
         long long b = TimedRun({limber, "--help"}, "/dev/null");
-        long long p = TimedRun({self, "--phases", std::to_string(NowNs())}, phaseOut.c_str());
+        long long p =
+            TimedRun({self, "--phases", std::to_string(NowNs()), scenePath, dataDir}, phaseOut.c_str());
         long long f = TimedRun(nothing, "/dev/null");
         if (w < 0 || b < 0 || p < 0) {
             std::fprintf(stderr, "bench_startup: a run failed (limber %s)\n", limber.c_str());
@@ -253,12 +274,14 @@ int main(int argc, char** argv) {
         if (!other.empty())
             if (long long o = TimedRun(otherRun, "/dev/null"); o >= 0) otherWhole.push_back(o / 1e6);
         phases.Add(ReadAll(phaseOut));
-        if (windowed && TimedRun({self, "--windowed-phases", std::to_string(NowNs())}, phaseOut.c_str()) >= 0)
+        if (windowed && TimedRun({self, "--windowed-phases", std::to_string(NowNs()), scenePath, dataDir},
+                                 phaseOut.c_str()) >= 0)
             windowedPhases.Add(ReadAll(phaseOut));
     }
 
     std::printf("startup: %d rounds, medians (min) in ms\n", rounds);
-    std::printf("  limber --headless --frames 1 (sandbox)   %7.2f  (%.2f)   goal <= 12\n", Median(whole),
+    std::printf("  scene %s\n", scenePath.c_str());
+    std::printf("  limber --headless --frames 1             %7.2f  (%.2f)   goal <= 12\n", Median(whole),
                 Min(whole));
     if (!other.empty())
         std::printf("  %s, same run                %7.2f  (%.2f)\n", other.c_str(), Median(otherWhole),
