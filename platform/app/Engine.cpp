@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/app/Input.h"
+#include "platform/core/Log.h"
 #include "platform/time/Time.h"
 
 namespace platform {
@@ -14,6 +17,13 @@ Engine* current = nullptr;
 // Accumulated float frame times land a hair under a whole step; without slack a frame of exactly
 // fixedDeltaTime could take no step and the next one two.
 constexpr double kStepSlackSeconds = 1e-7;
+
+// Physics steps one frame may take: a frame of the longest scaled duration at time scale 1 (plus the
+// step left over from the frame before) never loses time, and a high time scale cannot stall a frame
+// on thousands of steps.
+int MaxStepsPerFrame(float step) {
+    return int(std::ceil(Time::maximumDeltaTime / step)) + 1;
+}
 
 }  // namespace
 
@@ -81,7 +91,21 @@ void Engine::Step(float realSeconds) {
 void Engine::FixedSteps() {
     float step = Time::fixedDeltaTime;
     if (step <= 0) return;
-    while (fixedAccumulator + kStepSlackSeconds >= step) {
+    const int maxSteps = MaxStepsPerFrame(step);
+    for (int taken = 0; fixedAccumulator + kStepSlackSeconds >= step; ++taken) {
+        if (taken == maxSteps) {
+            if (!stepCapLogged) {
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "Engine: physics fell behind: at most %d steps a frame, %.2f s of scaled time "
+                              "dropped (said once)",
+                              maxSteps, fixedAccumulator);
+                LogWarning(line);
+                stepCapLogged = true;
+            }
+            fixedAccumulator = 0;
+            break;
+        }
         fixedAccumulator -= step;
         Time::deltaTime = step;
         for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunFixedUpdate();

@@ -2,7 +2,8 @@
 //   1. backend events -> Input
 //   2. time: deltaTime = min(real frame time, maximumDeltaTime) * timeScale
 //   3. physics steps while the scaled accumulator holds fixedDeltaTime: every FixedUpdate, the step,
-//      then the routines waiting for it
+//      then the routines waiting for it; at most ceil(maximumDeltaTime / fixedDeltaTime) + 1 steps a
+//      frame, the rest of the accumulator dropped
 //   4. UI pointer events
 //   5. pending Starts, then every Update
 //   6. routines due this frame, in start order
@@ -63,6 +64,7 @@ private:
     Backend& backend;
     std::vector<std::unique_ptr<Scene>> scenes;
     double fixedAccumulator = 0;
+    bool stepCapLogged = false;  // the step cap is reported once per engine
     bool quitting = false;
 };
 

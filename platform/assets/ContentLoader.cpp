@@ -384,6 +384,13 @@ private:
                 return Fail(instancePath,
                             "set: no node " + Quoted(nodePath) + " in template " + Quoted(templateName));
             if (!value.is_object()) return Fail(where, "set " + Quoted(key) + ": expected an object");
+            if (typeName.empty() && value.contains("template")) {
+                if (target == &instance)
+                    return Fail(where,
+                                "set: \"template\" swaps a node inside the instance, not the instance");
+                if (!SwapForTemplate(value, *target, where)) return false;
+                continue;
+            }
             if (typeName.empty()) {
                 for (const auto& [k, v] : value.items())
                     if (!IsNodeValueKey(k)) return Fail(where, "set: " + Quoted(k) + " is not a node value");
@@ -398,6 +405,22 @@ private:
             if (!component) return Fail(where, "set: no " + typeName + " on this node");
             pending.push_back({component, ComponentRegistry::Of(*component), &value, where, true});
         }
+        return true;
+    }
+
+    // Puts a copy of the template named in `value` where `old` is (same parent, same place among its
+    // siblings, its name unless `value` gives one) and removes `old`, so an instance can swap one part
+    // of its template (a character's model) for another template.
+    bool SwapForTemplate(const json& value, Node& old, const std::string& where) {
+        Node* parent = old.Parent();
+        int index = old.SiblingIndex();
+        std::string parentPath = where.substr(0, where.rfind('/'));
+        Node* made = BuildNode(value, parent, parentPath, 1);
+        if (!made) return false;
+        if (!value.contains("name")) made->SetName(old.Name());
+        made->SetSiblingIndex(index);
+        std::erase_if(pending, [&](const Pending& p) { return p.component->GetNode().IsChildOf(old); });
+        scene.DestroyImmediate(old);
         return true;
     }
 

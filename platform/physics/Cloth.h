@@ -14,7 +14,8 @@ namespace platform {
 class PhysicsWorld;
 namespace detail {
 struct ClothNative;
-}
+struct PhysicsAccess;
+}  // namespace detail
 
 class Cloth : public Behaviour {
 public:
@@ -63,7 +64,7 @@ public:
     bool useGravity = true;
 
 private:
-    friend class PhysicsWorld;
+    friend struct detail::PhysicsAccess;
     PhysicsWorld* world = nullptr;
     detail::ClothNative* native = nullptr;  // owned by the world
 };

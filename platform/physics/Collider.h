@@ -12,7 +12,8 @@ class PhysicsWorld;
 class Rigidbody;
 namespace detail {
 struct ColliderNative;
-}
+struct PhysicsAccess;
+}  // namespace detail
 
 /// Primitive kind of a collider.
 enum class ColliderShape { Box, Sphere, Capsule };
@@ -48,7 +49,7 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend struct detail::PhysicsAccess;
     PhysicsWorld* world = nullptr;
     detail::ColliderNative* native = nullptr;  // owned by the world
 };

@@ -17,6 +17,7 @@ namespace platform {
 
 class Cloth;
 class Collider;
+class Node;
 class Rigidbody;
 class Scene;
 
@@ -38,6 +39,8 @@ public:
 
     /// One step of `seconds` (> 0; other values do nothing).
     void FixedStep(float seconds) override;
+    /// Which body owns which collider is worked out again before the next step or query.
+    void ParentChanged(Node& node) override;
     /// Brings the world up to date with the scene (collider sets, shapes, static and kinematic poses)
     /// without stepping. Queries do this themselves.
     void SyncTransforms();

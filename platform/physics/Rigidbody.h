@@ -13,7 +13,8 @@ namespace platform {
 class PhysicsWorld;
 namespace detail {
 struct BodyNative;
-}
+struct PhysicsAccess;
+}  // namespace detail
 
 class Rigidbody : public Component {
 public:
@@ -78,7 +79,7 @@ public:
     bool HasFrameHooks() const override { return false; }
 
 private:
-    friend class PhysicsWorld;
+    friend struct detail::PhysicsAccess;
     PhysicsWorld* world = nullptr;
     detail::BodyNative* native = nullptr;  // owned by the world
 

@@ -23,6 +23,9 @@ public:
     /// True while the routine named by `handle` runs.
     bool IsRoutineRunning(RoutineHandle handle) const;
 
+protected:
+    Behaviour() { isBehaviour = true; }
+
 private:
     bool enabled = true;
 };

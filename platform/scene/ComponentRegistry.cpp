@@ -41,6 +41,12 @@ const ComponentType* ComponentType::Base() const {
     return ComponentRegistry::Of(baseType);
 }
 
+void ComponentType::ApplyFrameTraits(Component& component) const {
+    component.frameHooks = frameHooks;
+    component.order = executionOrder;
+    component.traitsKnown = true;
+}
+
 bool ComponentType::Is(const ComponentType& other) const {
     for (const ComponentType* t = this; t; t = t->Base())
         if (t == &other) return true;

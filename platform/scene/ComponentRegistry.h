@@ -240,6 +240,13 @@ public:
     const MethodInfo* FindMethod(std::string_view methodName, Component& instance) const;
     /// True for types derived from Behaviour (they have an enabled flag).
     bool IsBehaviour() const { return behaviour; }
+    /// The type's order within each frame phase (its `static constexpr int executionOrder`, see
+    /// Component.h); lower runs first, equal orders run in order of first enable.
+    int ExecutionOrder() const { return executionOrder; }
+    /// The per-frame hooks the type overrides (FrameHook mask).
+    std::uint8_t FrameHooks() const { return frameHooks; }
+    /// Gives `component` (of this type) its frame hooks and execution order.
+    void ApplyFrameTraits(Component& component) const;
 
     template <class T, class BaseT>
     static ComponentType Make(std::string typeName);
@@ -255,6 +262,8 @@ private:
     mutable std::vector<MethodInfo> methods;
     mutable bool methodsCollected = false;
     bool behaviour = false;
+    int executionOrder = 0;
+    std::uint8_t frameHooks = kFrameHookAll;
     friend class ComponentRegistry;
 };
 
@@ -501,7 +510,11 @@ ComponentType ComponentType::Make(std::string typeName) {
     t.type = typeid(T);
     t.baseType = typeid(BaseT);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        t.create = []() -> std::unique_ptr<Component> {
+            auto made = std::make_unique<T>();
+            SetFrameTraits<T>(*made);
+            return made;
+        };
     t.visit = [](Component& c, FieldVisitor& v) { ::platform::VisitFields(static_cast<T&>(c), v); };
     t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (HasMethods<T>)
@@ -510,6 +523,8 @@ ComponentType ComponentType::Make(std::string typeName) {
             static_cast<T&>(c).Methods(collector);
         };
     t.behaviour = std::is_base_of_v<Behaviour, T>;
+    t.executionOrder = T::executionOrder;
+    t.frameHooks = FrameHooksOf<T>();
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -34,7 +35,9 @@ Node* Node::Child(int index) const {
 
 void Node::RemoveFromParentList() {
     auto& list = parent ? parent->children : scene->roots;
-    list.erase(std::find(list.begin(), list.end(), this));
+    // From the back: a parent's children and the roots are torn down last first.
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void Node::SetParent(Node* newParent, bool keepWorld) {
@@ -67,6 +70,8 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         }
     }
     MarkWorldDirty();
+    // Systems that index the tree (which body owns a collider) hear of the move first.
+    for (std::size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i]->ParentChanged(*this);
     scene->RefreshActivation(*this);
 }
 
@@ -208,6 +213,8 @@ Component& Node::AddComponent(std::unique_ptr<Component> component) {
     assert(component && "AddComponent needs a component");
     assert(!component->node && "a component belongs to one node");
     Component& ref = *component;
+    if (!ref.traitsKnown)
+        if (const ComponentType* type = ComponentRegistry::Of(ref)) type->ApplyFrameTraits(ref);
     ref.node = this;
     components.push_back(std::move(component));
     scene->OnComponentAdded(ref);

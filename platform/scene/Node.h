@@ -113,11 +113,14 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        SetFrameTraits<T>(*owned);
         T& ref = *owned;
         AddComponent(std::move(owned));
         return ref;
     }
     /// Adds an already made component (used by content loading); runs its hooks if the node is active.
+    /// A component not made by AddComponent<T> or its registered type takes its frame hooks and
+    /// execution order from the registry (every hook at order 0 for an unregistered type).
     Component& AddComponent(std::unique_ptr<Component> component);
 
     int ComponentCount() const { return int(components.size()); }
@@ -181,6 +184,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroying = false;
+    bool inDestroyQueue = false;   // queued by Scene::Destroy itself (not only under a queued node)
     std::size_t storageIndex = 0;  // slot in the scene's node storage
 
     Node* parent = nullptr;

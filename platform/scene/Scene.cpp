@@ -85,18 +85,49 @@ void Scene::RefreshEnabled(Component& c) {
     if (should == c.enabledState) return;
     c.enabledState = should;
     if (should) {
-        if (!c.inRunList && c.HasFrameHooks()) {
-            c.inRunList = true;
-            runList.push_back(&c);
-        }
+        if (!c.listed) List(c);
         if (!c.started && !c.startQueued) {
             c.startQueued = true;
+            c.startSlot = std::uint32_t(startQueue.size());
             startQueue.push_back(&c);
         }
         c.OnEnable();
     } else {
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopAllOwnedBy(b);
+        if (c.isBehaviour) routines.StopAllOwnedBy(static_cast<Behaviour*>(&c));
         c.OnDisable();
+    }
+}
+
+void Scene::List(Component& c) {
+    // A component keeps its place from its first enable on, enabled or not, until it is destroyed.
+    c.listed = true;
+    c.sequence = nextSequence++;
+    if (!c.HasFrameHooks()) return;
+    if (c.frameHooks & kFrameHookFixedUpdate) fixedUpdates.Insert(c);
+    if (c.frameHooks & kFrameHookUpdate) updates.Insert(c);
+    if (c.frameHooks & kFrameHookLateUpdate) lateUpdates.Insert(c);
+}
+
+void Scene::Unlist(Component& c) {
+    fixedUpdates.Remove(c);
+    updates.Remove(c);
+    lateUpdates.Remove(c);
+    if (c.startQueued) {
+        startQueue[c.startSlot] = nullptr;
+        c.startQueued = false;
+    }
+}
+
+std::size_t Scene::RunListCount(FrameHook hook) const {
+    switch (hook) {
+        case kFrameHookFixedUpdate:
+            return fixedUpdates.Count();
+        case kFrameHookUpdate:
+            return updates.Count();
+        case kFrameHookLateUpdate:
+            return lateUpdates.Count();
+        default:
+            return 0;
     }
 }
 
@@ -136,37 +167,53 @@ void Scene::Destroy(Node& node) {
         }
     };
     Mark::Apply(node);
+    node.inDestroyQueue = true;
     destroyNodes.push_back(&node);
 }
 
 void Scene::Destroy(Component& component) {
     if (component.destroying) return;
     component.destroying = true;
+    component.inDestroyQueue = true;
     destroyComponents.push_back(&component);
 }
 
 void Scene::TearDown(Node& node) {
+    // Index loops: a hook may add components to a node being torn down (they were never created, so
+    // they get no hooks) or children to it.
     node.destroying = true;
-    for (auto& owned : node.components) {
-        Component& c = *owned;
+    for (std::size_t i = 0; i < node.components.size(); ++i) {
+        Component& c = *node.components[i];
         c.destroying = true;
         if (live && c.enabledState) {
             c.enabledState = false;
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopAllOwnedBy(b);
+            if (c.isBehaviour) routines.StopAllOwnedBy(static_cast<Behaviour*>(&c));
             c.OnDisable();
         }
     }
     for (std::size_t i = 0; i < node.children.size(); ++i) TearDown(*node.children[i]);
-    for (auto& owned : node.components) {
-        if (live && owned->created) owned->OnDestroy();
-        if (auto* b = dynamic_cast<Behaviour*>(owned.get())) routines.StopAllOwnedBy(b);
+    for (std::size_t i = 0; i < node.components.size(); ++i) {
+        Component& c = *node.components[i];
+        c.destroying = true;
+        if (live && c.created && !c.destroyed) {
+            c.destroyed = true;
+            c.OnDestroy();
+        }
+        if (c.isBehaviour) routines.StopAllOwnedBy(static_cast<Behaviour*>(&c));
     }
-    sweepNeeded = true;
 }
 
 void Scene::Free(Node& node) {
     for (Node* child : node.children) Free(*child);
     node.children.clear();
+    if (node.inDestroyQueue) std::erase(destroyNodes, &node);
+    // Nothing may keep pointing at the components: run lists, the start queue, routines, destroy queue.
+    for (auto& owned : node.components) {
+        Component& c = *owned;
+        Unlist(c);
+        if (c.isBehaviour) routines.StopAllOwnedBy(static_cast<Behaviour*>(&c));
+        if (c.inDestroyQueue) std::erase(destroyComponents, &c);
+    }
     // Swap-remove from storage; the unique_ptr going out of scope deletes the node and its components.
     std::size_t index = node.storageIndex;
     std::unique_ptr<Node> owned = std::move(nodes[index]);
@@ -178,22 +225,10 @@ void Scene::Free(Node& node) {
 }
 
 void Scene::DestroyImmediate(Node& node) {
-    // Forget queued destroys inside this subtree: they would point at freed memory.
-    std::erase_if(destroyNodes, [&](Node* n) { return n->IsChildOf(node); });
-    std::erase_if(destroyComponents, [&](Component* c) { return c->node->IsChildOf(node); });
     TearDown(node);
     node.RemoveFromParentList();
     node.parent = nullptr;
-    SweepDestroyed();  // drop pointers to the components before they are freed
     Free(node);
-}
-
-void Scene::SweepDestroyed() {
-    if (!sweepNeeded) return;
-    auto gone = [](Component* c) { return c->destroying; };
-    std::erase_if(runList, gone);
-    std::erase_if(startQueue, gone);
-    sweepNeeded = false;
 }
 
 void Scene::FlushDestroyed() {
@@ -203,41 +238,45 @@ void Scene::FlushDestroyed() {
             Component& c = *destroyComponents[i];
             if (live && c.enabledState) {
                 c.enabledState = false;
-                if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopAllOwnedBy(b);
+                if (c.isBehaviour) routines.StopAllOwnedBy(static_cast<Behaviour*>(&c));
                 c.OnDisable();
             }
-            if (live && c.created) c.OnDestroy();
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopAllOwnedBy(b);
+            if (live && c.created && !c.destroyed) {
+                c.destroyed = true;
+                c.OnDestroy();
+            }
+            if (c.isBehaviour) routines.StopAllOwnedBy(static_cast<Behaviour*>(&c));
         }
-        sweepNeeded = sweepNeeded || !destroyComponents.empty();
-        SweepDestroyed();
-        for (Component* c : destroyComponents) {
+        std::vector<Component*> components;
+        components.swap(destroyComponents);
+        for (Component* c : components) {
+            c->inDestroyQueue = false;
+            Unlist(*c);
             auto& list = c->node->components;
             list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
         }
-        destroyComponents.clear();
 
-        // Take the node list first: hooks run below may queue more.
+        // Take the node list first: hooks run below may queue more. A node whose ancestor is queued too
+        // goes with that ancestor; the flags answer that in O(depth) per node.
         std::vector<Node*> queued;
         queued.swap(destroyNodes);
+        std::vector<Node*> tops;
         for (Node* n : queued) {
-            // A node whose ancestor is queued too goes with that ancestor.
             bool underQueued = false;
-            for (Node* p = n->parent; p && !underQueued; p = p->parent)
-                underQueued = std::find(queued.begin(), queued.end(), p) != queued.end();
-            if (!underQueued) DestroyImmediate(*n);
+            for (Node* p = n->parent; p && !underQueued; p = p->parent) underQueued = p->inDestroyQueue;
+            if (!underQueued) tops.push_back(n);
         }
+        for (Node* n : queued) n->inDestroyQueue = false;
+        for (Node* n : tops) DestroyImmediate(*n);
     }
 }
 
 // --- frame phases -------------------------------------------------------------------------------------
 
 void Scene::RunFixedUpdate() {
-    std::size_t count = runList.size();
-    for (std::size_t i = 0; i < count && i < runList.size(); ++i) {
-        Component* c = runList[i];
-        if (c->enabledState && c->started && !c->destroying) c->FixedUpdate();
-    }
+    fixedUpdates.Walk([](Component& c) {
+        if (c.enabledState && c.started && !c.destroying) c.FixedUpdate();
+    });
 }
 
 void Scene::RunPhysicsStep(float seconds) {
@@ -255,6 +294,7 @@ void Scene::RunStartAndUpdate() {
     // Starts queued by other Starts run in this same pass.
     for (std::size_t i = 0; i < startQueue.size(); ++i) {
         Component* c = startQueue[i];
+        if (!c) continue;
         c->startQueued = false;
         // Disabled again before its first frame: it starts when next enabled.
         if (c->destroying || !c->enabledState || c->started) continue;
@@ -264,21 +304,19 @@ void Scene::RunStartAndUpdate() {
     startQueue.clear();
 
     // Components first enabled during this pass are updated from the next frame on.
-    std::size_t count = runList.size();
-    for (std::size_t i = 0; i < count && i < runList.size(); ++i) {
-        Component* c = runList[i];
-        if (c->enabledState && c->started && !c->destroying) c->Update();
-    }
+    updates.Walk([](Component& c) {
+        if (c.enabledState && c.started && !c.destroying) c.Update();
+    });
 }
 
-void Scene::RunRoutines() { routines.ResumeFrame(); }
+void Scene::RunRoutines() {
+    routines.ResumeFrame();
+}
 
 void Scene::RunLateUpdate() {
-    std::size_t count = runList.size();
-    for (std::size_t i = 0; i < count && i < runList.size(); ++i) {
-        Component* c = runList[i];
-        if (c->enabledState && c->started && !c->destroying) c->LateUpdate();
-    }
+    lateUpdates.Walk([](Component& c) {
+        if (c.enabledState && c.started && !c.destroying) c.LateUpdate();
+    });
 }
 
 void Scene::RunEndOfFrame() {

@@ -7,8 +7,11 @@
 //   Start     once, at the start of the first update phase after it was first enabled;
 //   FixedUpdate / Update / LateUpdate  while enabled, after Start;
 //   OnDestroy at the end of the frame in which Destroy was called (only if it was created).
-// Components are updated in the order in which they were first enabled. A scene that is not live (a
-// store of templates) keeps its trees but never runs a hook.
+// Execution order: within each frame phase, components run by their type's execution order (lower
+// first; a type declares `static constexpr int executionOrder = N;`, default 0, see Component.h), and
+// components of equal order in the order in which they were first enabled. Each phase walks its own run
+// list, which holds only the components whose type overrides that hook, so passive components cost
+// nothing per frame. A scene that is not live (a store of templates) keeps its trees but never runs a hook.
 #pragma once
 
 #include <memory>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/RunList.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/time/RoutineScheduler.h"
 
@@ -55,6 +59,8 @@ public:
     void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
 
     RoutineScheduler& Routines() { return routines; }
+    /// Components filed for each per-frame hook (FixedUpdate, Update, LateUpdate), for tests and benchmarks.
+    std::size_t RunListCount(FrameHook hook) const;
 
     /// Adds a system; systems run in the order they were added.
     template <class T>
@@ -90,19 +96,20 @@ private:
     void Create(Component& c);
     void RefreshEnabled(Component& c);
     void OnComponentAdded(Component& c);
+    void List(Component& c);
+    void Unlist(Component& c);
     void TearDown(Node& node);
     void Free(Node& node);
-    void SweepDestroyed();
 
     std::string name;
     bool live;
     std::vector<std::unique_ptr<Node>> nodes;
     std::vector<Node*> roots;
-    std::vector<Component*> runList;     // order of first enable
-    std::vector<Component*> startQueue;  // enabled, Start not yet run
+    RunList fixedUpdates{0}, updates{1}, lateUpdates{2};
+    std::uint32_t nextSequence = 0;
+    std::vector<Component*> startQueue;  // enabled, Start not yet run; null where one went away
     std::vector<Node*> destroyNodes;
     std::vector<Component*> destroyComponents;
-    bool sweepNeeded = false;
     std::vector<std::unique_ptr<SceneSystem>> systems;
     RoutineScheduler routines;
 };

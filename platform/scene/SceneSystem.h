@@ -3,6 +3,8 @@
 
 namespace platform {
 
+class Node;
+
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
@@ -12,6 +14,9 @@ public:
     virtual void PointerEvents() {}
     /// After every LateUpdate, before deferred destroys.
     virtual void EndOfFrame() {}
+    /// `node` was just put under another parent (its subtree moved with it), before activation hooks
+    /// of the move run.
+    virtual void ParentChanged(Node& node) { (void)node; }
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -60,6 +61,23 @@ TEST_F(EngineTest, DeltaTimeIsCappedAndScaled) {
     EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
     EXPECT_NEAR(Time::time, 1.0 / 3.0 + 0.05, 1e-6);
     EXPECT_NEAR(Time::realtimeSinceStartup, 2.1, 1e-6);
+}
+
+TEST_F(EngineTest, PhysicsStepsPerFrameAreCappedAndTheDropIsSaidOnce) {
+    LogCapture log;
+    Time::timeScale = 100;
+    Step(1, 1.0f / 60.0f);  // 1.67 s of scaled time: 83 steps due
+    EXPECT_EQ(Time::physicsStepCount, 18);
+    Step(1, 1.0f / 60.0f);
+    EXPECT_EQ(Time::physicsStepCount, 36);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(
+        log.Lines()[0],
+        "Engine: physics fell behind: at most 18 steps a frame, 1.31 s of scaled time dropped (said once)");
+    // What was dropped does not come back later.
+    Time::timeScale = 1;
+    Step(1, 0.02f);
+    EXPECT_EQ(Time::physicsStepCount, 37);
 }
 
 TEST_F(EngineTest, QuitGoesThroughTheHookOnce) {

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
+#include "platform/physics/QueryGeometry.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace limber::testing {
@@ -163,6 +167,120 @@ TEST_F(QueryTest, QueriesSeeNodesMovedSinceTheLastStep) {
     std::array<Collider*, 1> buffer{};
     EXPECT_EQ(Physics::OverlapSphere(scene, {0, 0, 0}, 0.1f, buffer), 0);
     EXPECT_EQ(Physics::OverlapSphere(scene, {10, 0, 0}, 0.1f, buffer), 1);
+}
+
+// The broadphase only narrows the search: on a stage whose statics are moved, whose bodies fall and whose
+// kinematic compound sways, every query must find what testing each collider's solid in turn finds.
+TEST_F(QueryTest, QueriesFindWhatTestingEveryColliderFinds) {
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto somewhere = [&] { return vec3(uniform(-8, 8), uniform(0, 6), uniform(-2, 2)); };
+    auto turn = [&] { return Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360)); };
+    std::vector<Collider*> colliders;
+    auto add = [&](Node& node, int kind) {
+        node.SetRotation(turn());
+        if (kind == 0) {
+            node.AddComponent<BoxCollider>().size = {uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)};
+        } else if (kind == 1) {
+            node.AddComponent<SphereCollider>().radius = uniform(0.1f, 1);
+        } else {
+            auto& capsule = node.AddComponent<CapsuleCollider>();
+            capsule.radius = uniform(0.1f, 0.5f);
+            capsule.height = uniform(1, 3);
+            capsule.direction = int(random() % 3);
+        }
+        colliders.push_back(node.GetComponent<Collider>());
+    };
+    colliders.push_back(Floor().GetComponent<Collider>());
+    std::vector<Node*> statics;
+    for (int i = 0; i < 30; ++i) {
+        statics.push_back(&scene.CreateNode("Static"));
+        statics.back()->SetPosition(somewhere());
+        add(*statics.back(), i % 3);
+    }
+    for (int i = 0; i < 12; ++i) {
+        Node& node = scene.CreateNode("Falling");
+        node.SetPosition(somewhere() + vec3(0, 4, 0));
+        add(node, i % 3);
+        Body(node);
+    }
+    Node& actor = scene.CreateNode("Actor");
+    Body(actor, true);
+    std::vector<Node*> bones;
+    for (int i = 0; i < 5; ++i) {
+        bones.push_back(&scene.CreateNode("Bone", &actor));
+        bones.back()->SetLocalPosition(vec3(float(i) * 0.6f, 1, 0));
+        add(*bones.back(), i % 3);
+    }
+
+    auto shapeOf = [](const Collider& c) {
+        const Node& n = c.GetNode();
+        QueryShape s{c.Shape(), glm::mat3_cast(n.Rotation()), n.TransformPoint(c.Center()), vec3(0)};
+        if (auto* box = dynamic_cast<const BoxCollider*>(&c)) s.dims = box->size * 0.5f;
+        if (auto* ball = dynamic_cast<const SphereCollider*>(&c)) s.dims = {ball->radius, 0, 0};
+        if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c))
+            s.dims = {cap->radius, std::max(cap->height * 0.5f - cap->radius, 0.0f), float(cap->direction)};
+        return s;
+    };
+    constexpr float kAmbiguous = 1e-3f;  // queries this close to a boundary are left out
+    std::array<Collider*, 64> buffer{};
+    auto sorted = [](std::vector<Collider*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    int compared = 0;
+    for (int step = 0; step < 30; ++step) {
+        statics[step % statics.size()]->SetPosition(somewhere());
+        for (int i = 0; i < int(bones.size()); ++i)
+            bones[i]->SetLocalPosition(vec3(float(i) * 0.6f, 1 + 0.5f * std::sin(float(step + i)), 0));
+        actor.SetPosition({uniform(-6, 6), uniform(0, 4), 0});
+        StepPhysics(1);
+        for (int q = 0; q < 10; ++q) {
+            vec3 center = somewhere();
+            float radius = uniform(0.2f, 2);
+            vec3 half{uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)};
+            quat rotation = turn();
+            QueryShape box{ColliderShape::Box, glm::mat3_cast(rotation), center, half};
+            std::vector<Collider*> sphereHits, boxHits;
+            bool ambiguous = false;
+            for (Collider* c : colliders) {
+                QueryShape s = shapeOf(*c);
+                ambiguous |= QueryGeometry::OverlapsSphere(s, center, radius - kAmbiguous) !=
+                             QueryGeometry::OverlapsSphere(s, center, radius + kAmbiguous);
+                QueryShape smaller = box, larger = box;
+                smaller.dims -= kAmbiguous;
+                larger.dims += kAmbiguous;
+                ambiguous |= QueryGeometry::OverlapsBox(s, smaller) != QueryGeometry::OverlapsBox(s, larger);
+                if (QueryGeometry::OverlapsSphere(s, center, radius)) sphereHits.push_back(c);
+                if (QueryGeometry::OverlapsBox(s, box)) boxHits.push_back(c);
+            }
+            if (ambiguous) continue;
+            int n = Physics::OverlapSphere(scene, center, radius, buffer);
+            EXPECT_EQ(sorted({buffer.begin(), buffer.begin() + n}), sorted(sphereHits)) << "step " << step;
+            n = Physics::OverlapBox(scene, center, half, buffer, rotation);
+            EXPECT_EQ(sorted({buffer.begin(), buffer.begin() + n}), sorted(boxHits)) << "step " << step;
+
+            vec3 direction = Normalize(vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+            float castRadius = uniform(0, 0.5f), reach = uniform(0, 12);
+            float nearest = std::numeric_limits<float>::infinity();
+            for (Collider* c : colliders) {
+                QueryShape s = shapeOf(*c);
+                ambiguous |= std::fabs(QueryGeometry::Distance(s, center) - castRadius) < kAmbiguous;
+                float t;
+                if (QueryGeometry::SweepSphere(s, center, direction, castRadius, reach, t))
+                    nearest = std::min(nearest, t);
+            }
+            if (ambiguous || std::fabs(nearest - reach) < kAmbiguous) continue;
+            RaycastHit hit;
+            bool got = Physics::SphereCast(scene, center, castRadius, direction, hit, reach);
+            EXPECT_EQ(got, nearest != std::numeric_limits<float>::infinity()) << "step " << step;
+            if (got) {
+                EXPECT_NEAR(hit.distance, nearest, kAmbiguous) << "step " << step;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 200) << "most queries are far from any boundary";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "tests/support/EngineFixture.h"
 
 namespace platform {
@@ -38,6 +39,29 @@ private:
 };
 
 using Journal = std::vector<std::string>;
+
+// Types that declare their order within a phase; OrderedLate is also made by name, as content does.
+struct OrderedEarly : Recorder {
+    static constexpr int executionOrder = -10;
+    OrderedEarly() : Recorder("early") {}
+};
+struct OrderedLate : Recorder {
+    static constexpr int executionOrder = 100;
+    OrderedLate() : Recorder("late") {}
+    void FixedUpdate() override { journal.push_back("late:FixedUpdate"); }
+};
+struct OrderedPlain : Recorder {
+    OrderedPlain() : Recorder("plain") {}
+    void FixedUpdate() override { journal.push_back("plain:FixedUpdate"); }
+};
+
+}  // namespace
+}  // namespace platform
+
+REGISTER_COMPONENT(platform::OrderedLate, Behaviour)
+
+namespace platform {
+namespace {
 
 class LifecycleTest : public limber::testing::EngineFixture {
 protected:
@@ -143,6 +167,85 @@ TEST_F(LifecycleTest, UpdateOrderIsOrderOfFirstEnable) {
     EXPECT_EQ(Take(), (Journal{"second:Update", "first:Update", "second:LateUpdate", "first:LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, ExecutionOrderRunsLowerFirstThenOrderOfFirstEnable) {
+    Node& node = scene.CreateNode("N");
+    const ComponentType* lateType = ComponentRegistry::Find("OrderedLate");
+    ASSERT_NE(lateType, nullptr);
+    EXPECT_EQ(lateType->ExecutionOrder(), 100);
+    node.AddComponent(lateType->Create());  // made by name, as content does
+    node.AddComponent<OrderedPlain>();
+    node.AddComponent<OrderedEarly>();
+    node.AddComponent<OrderedLate>();
+    Step();
+    Take();
+    Step(1, 0.02f);  // one physics step
+    EXPECT_EQ(Take(),
+              (Journal{"plain:FixedUpdate", "late:FixedUpdate", "late:FixedUpdate",   //
+                       "early:Update", "plain:Update", "late:Update", "late:Update",  //
+                       "early:LateUpdate", "plain:LateUpdate", "late:LateUpdate", "late:LateUpdate"}));
+    EXPECT_EQ(node.ComponentAt(0).ExecutionOrder(), 100);
+}
+
+// Each phase walks only the components whose type overrides its hook; passive ones are in no list.
+TEST_F(LifecycleTest, RunListsHoldOnlyComponentsThatOverrideTheirHook) {
+    struct Passive : Behaviour {
+        void OnEnable() override {}
+    };
+    struct LateOnly : Behaviour {
+        int lates = 0;
+        void LateUpdate() override { ++lates; }
+    };
+    Node& node = scene.CreateNode("N");
+    for (int i = 0; i < 5; ++i) node.AddComponent<Passive>();
+    auto& late = node.AddComponent<LateOnly>();
+    node.AddComponent<Recorder>("r");
+    EXPECT_EQ(scene.RunListCount(kFrameHookFixedUpdate), 0u);
+    EXPECT_EQ(scene.RunListCount(kFrameHookUpdate), 1u);
+    EXPECT_EQ(scene.RunListCount(kFrameHookLateUpdate), 2u);
+    Step(2);
+    EXPECT_EQ(late.lates, 2);
+    scene.Destroy(late);
+    Step();
+    EXPECT_EQ(scene.RunListCount(kFrameHookLateUpdate), 1u);
+}
+
+// Disable and destroy hooks that add components to the node being torn down (enough to move the
+// component list) must not pull the list out from under the teardown.
+TEST_F(LifecycleTest, HooksAddingComponentsDuringTeardownAreSafe) {
+    struct Adder : Recorder {
+        Adder() : Recorder("adder") {}
+        void OnDisable() override {
+            Recorder::OnDisable();
+            for (int i = 0; i < 64; ++i) GetNode().AddComponent<Recorder>("added");
+        }
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            for (int i = 0; i < 64; ++i) GetNode().AddComponent<Recorder>("added");
+        }
+    };
+    enum class How { Destroy, DestroyImmediate, Unload };
+    for (How how : {How::Destroy, How::DestroyImmediate, How::Unload}) {
+        auto own = std::make_unique<Scene>("Temp");
+        Scene& target = how == How::Destroy ? scene : *own;
+        Node& node = target.CreateNode("A");
+        node.AddComponent<Adder>();
+        node.AddComponent<Recorder>("b");
+        Step();
+        Take();
+        if (how == How::Destroy) {
+            scene.Destroy(node);
+            scene.FlushDestroyed();
+        } else if (how == How::DestroyImmediate) {
+            own->DestroyImmediate(node);
+        } else {
+            own.reset();
+        }
+        // Components added to a node being torn down are never created, so they get no hooks.
+        EXPECT_EQ(Take(), (Journal{"adder:OnDisable", "b:OnDisable", "adder:OnDestroy", "b:OnDestroy"}))
+            << int(how);
+    }
+}
+
 TEST_F(LifecycleTest, TreeChangesDuringHooksAreSafe) {
     Node& root = scene.CreateNode("Root");
     auto& r = root.AddComponent<Recorder>("r");
@@ -164,8 +267,8 @@ TEST_F(LifecycleTest, TreeChangesDuringHooksAreSafe) {
         (void)s;
     };
     Step();
-    EXPECT_EQ(Take(), (Journal{"r:Update", "e:OnCreate", "e:OnEnable", "s:OnDisable", "shy:OnCreate", "shy:OnEnable",
-                          "r:LateUpdate"}));
+    EXPECT_EQ(Take(), (Journal{"r:Update", "e:OnCreate", "e:OnEnable", "s:OnDisable", "shy:OnCreate",
+                               "shy:OnEnable", "r:LateUpdate"}));
     Step();
     EXPECT_EQ(Take(), (Journal{"e:Start", "shy:Start", "r:Update", "e:Update", "shy:Update", "r:LateUpdate",
                                "e:LateUpdate", "shy:LateUpdate"}));

@@ -55,6 +55,24 @@ TEST(NodeTest, SetParentKeepsWorldOrLocal) {
     EXPECT_EQ(n.Parent(), &a);
 }
 
+TEST(NodeTest, SystemsHearOfEachParentChangeOnce) {
+    struct Listener : SceneSystem {
+        std::vector<Node*> moved;
+        void ParentChanged(Node& node) override { moved.push_back(&node); }
+    };
+    Scene scene;
+    auto& listener = scene.AddSystem(std::make_unique<Listener>());
+    Node& a = scene.CreateNode("A");
+    Node& n = scene.CreateNode("N", &a);
+    EXPECT_TRUE(listener.moved.empty()) << "making nodes is not a move";
+    n.SetParent(&a);  // already there
+    a.SetParent(&n);  // a cycle, refused
+    EXPECT_TRUE(listener.moved.empty());
+    n.SetParent(nullptr);
+    a.SetParent(&n, false);
+    EXPECT_EQ(listener.moved, (std::vector<Node*>{&n, &a}));
+}
+
 TEST(NodeTest, LookupsWalkDepthFirstAndSkipInactive) {
     Scene scene;
     Node& root = scene.CreateNode("Root");

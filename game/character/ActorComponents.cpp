@@ -1,0 +1,92 @@
+#include "game/character/ActorComponents.h"
+
+#include "game/character/IKControl.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/rig/ComponentCopy.h"
+#include "platform/scene/ComponentCast.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+using platform::Component;
+using platform::Node;
+
+namespace {
+
+void CollectActive(Node& node, std::vector<Node*>& out) {
+    if (!node.ActiveInHierarchy()) return;
+    out.push_back(&node);
+    for (Node* child : node.Children()) CollectActive(*child, out);
+}
+
+}  // namespace
+
+void ActorComponents::Apply(Node& modelRoot) {
+    scaleRatio = modelRoot.LossyScale().x;
+    boneCache.clear();
+    modelBones.clear();
+    CollectActive(modelRoot, modelBones);
+    std::vector<Component*> components;
+    for (Node* origin : origins) {
+        if (!origin) continue;
+        components.clear();
+        for (int i = 0; i < origin->ComponentCount(); ++i) components.push_back(&origin->ComponentAt(i));
+        Apply(*origin, components);
+    }
+}
+
+void ActorComponents::Apply(Node& origin, const std::vector<Component*>& components) {
+    auto cached = boneCache.find(origin.Name());
+    Node* bone = cached != boneCache.end() ? cached->second : FindBone(origin.Name());
+    if (bone) {
+        CopyComponents(components, *bone);
+        return;
+    }
+    Node* parentBone = origin.Parent() ? FindBone(origin.Parent()->Name()) : nullptr;
+    origin.SetParent(parentBone, true);
+    origin.SetLocalPosition(platform::kVec3Zero);
+}
+
+Node* ActorComponents::FindBone(std::string_view name) {
+    if (auto it = boneCache.find(std::string(name)); it != boneCache.end()) return it->second;
+    for (Node* bone : modelBones)
+        if (bone->Name() == name) {
+            boneCache.emplace(std::string(name), bone);
+            return bone;
+        }
+    return nullptr;
+}
+
+void ActorComponents::CopyComponents(const std::vector<Component*>& components, Node& bone) {
+    bone.SetActive(false);
+    // Sizes are authored for a model of scale 1; dividing keeps their world size on a scaled model.
+    float ratio = scaleRatio != 0 ? scaleRatio : 1.0f;
+    for (Component* source : components) {
+        if (!source || platform::ComponentAs<platform::RectTransform>(*source)) continue;
+        Component* copy = platform::ComponentCopy::AddComponentLike(bone, *source);
+        if (!copy) continue;
+        CopyClassValues(*source, *copy);
+        if (auto* control = platform::ComponentAs<IKControl>(*copy))
+            control->RetargetBones(modelBones, boneCache);
+        if (auto* sphere = platform::ComponentAs<platform::SphereCollider>(*copy)) {
+            auto& from = static_cast<const platform::SphereCollider&>(*source);
+            sphere->radius = from.radius / ratio;
+            sphere->center = from.center / ratio;
+        } else if (auto* box = platform::ComponentAs<platform::BoxCollider>(*copy)) {
+            auto& from = static_cast<const platform::BoxCollider&>(*source);
+            box->size = from.size / ratio;
+            box->center = from.center / ratio;
+        }
+    }
+    bone.SetActive(true);
+}
+
+bool ActorComponents::CopyClassValues(const Component& source, Component& target) {
+    return platform::ComponentCopy::CopyFields(source, target);
+}
+
+}  // namespace game
+
+REGISTER_COMPONENT(game::ActorComponents, Behaviour)

@@ -1,0 +1,150 @@
+#include "game/character/ActorNew.h"
+
+#include "game/character/ActorComponents.h"
+#include "game/character/IKControl.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Node.h"
+#include "platform/time/Time.h"
+#include "standard/util/BehaviourExtensions.h"
+#include "standard/util/CollisionDetector.h"
+
+namespace game {
+
+using platform::Node;
+
+namespace {
+
+// First enabled detector on an active node of `node`'s subtree, depth first.
+standard::CollisionDetector* FirstDetector(const Node& node) {
+    return node.GetComponentInChildren<standard::CollisionDetector>();
+}
+
+}  // namespace
+
+void ActorNew::OnCreate() {
+    cachedTransform = &GetNode();
+    startPosition = cachedTransform->Position();
+    startRotation = cachedTransform->Rotation();
+    physicsBody = GetComponent<platform::Rigidbody>();
+    actorComponents = GetComponentInChildren<ActorComponents>();
+    handlesRoot = nullptr;
+    for (Node* child : cachedTransform->Children())
+        if (child->Name() == "Handles") {
+            handlesRoot = child;
+            break;
+        }
+}
+
+void ActorNew::Start() {
+    Node* holder = cachedTransform->ChildCount() > 0 ? cachedTransform->Child(0) : nullptr;
+    if (!holder || holder->ChildCount() == 0) {
+        platform::Log("there is no model");
+        return;
+    }
+    model = holder->Child(0);
+    if (actorComponents) {
+        actorComponents->Apply(*model);
+        actorComponents->GetNode().SetActive(false);
+    }
+    controls.clear();
+    cachedTransform->GetComponentsInChildren<IKControl>(controls);
+    collisionDetector = FirstDetector(*cachedTransform);
+    if (collisionDetector) {
+        collisionDetector->OnDetectCollision += [this](Node* other) { HandleCollision(other); };
+        collisionDetector->SetEnabled(false);
+    }
+    IKControl* head = GetControl(BodyPart::Head);
+    headCenter = head ? head->center : nullptr;
+}
+
+void ActorNew::Update() {
+    isStanding = headCenter && headCenter->Position().y > kStandingHeight;
+}
+
+void ActorNew::Init() {
+    cachedTransform->SetPositionAndRotation(startPosition, startRotation);
+    if (physicsBody) physicsBody->SetKinematic(true);
+    for (IKControl* control : controls) {
+        control->SetSolverEnabled(true);
+        control->SetEnabled(true);
+        control->Init();
+    }
+    SetHandlesVisible(true);
+    if (collisionDetector) collisionDetector->SetEnabled(false);
+    contactObject = nullptr;
+}
+
+void ActorNew::StartPlay() {
+    SetHandlesVisible(false);
+    for (IKControl* control : controls) {
+        control->SetSolverEnabled(false);
+        control->SetEnabled(false);
+    }
+    if (physicsBody) physicsBody->SetKinematic(false);
+    if (collisionDetector) collisionDetector->SetEnabled(true);
+    standard::BehaviourExtensions::RestartRoutine(*this, noContactRoutine, NoContactRoutine());
+    onPlayStarted();
+}
+
+void ActorNew::ShowHandles() {
+    SetHandlesVisible(true);
+}
+
+void ActorNew::SetHandlesVisible(bool visible) {
+    for (IKControl* control : controls) control->SetHandleVisible(visible);
+}
+
+IKControl* ActorNew::GetControl(BodyPart part) const {
+    std::string_view text = BodyPartHandleText(part);
+    for (IKControl* control : controls)
+        if (control->handle && control->handle->Name().find(text) != std::string::npos) return control;
+    return nullptr;
+}
+
+Node* ActorNew::GetHandle(BodyPart part) const {
+    IKControl* control = GetControl(part);
+    return control ? control->handle : nullptr;
+}
+
+void ActorNew::HandleCollision(Node* other) {
+    if (!other || !collisionDetector || other == &collisionDetector->GetNode()) return;
+    // The mouth's volume overlaps the character's own head; touching oneself is no contact.
+    if (other->IsChildOf(*cachedTransform)) return;
+    contactLostTime = 0;
+    if (other == contactObject) return;
+    contactObject = other;
+    onContactBegin(this, collisionDetector->GetNode().Position());
+    standard::BehaviourExtensions::RestartRoutine(*this, contactRoutine, ContactEndRoutine());
+}
+
+platform::Routine ActorNew::ContactEndRoutine() {
+    if (contactLostTime < kContactEndSeconds) co_await platform::NextFrame{};
+    while (true) {
+        contactLostTime += platform::Time::deltaTime;
+        if (contactLostTime >= kContactEndSeconds) break;
+        co_await platform::NextFrame{};
+    }
+    contactObject = nullptr;
+    onContactEnd();
+}
+
+platform::Routine ActorNew::NoContactRoutine() {
+    float timer = 0;
+    co_await platform::NextFrame{};
+    while (true) {
+        timer += platform::Time::deltaTime;
+        if (contactObject) {
+            timer = 0;
+        } else if (timer >= kNoContactSeconds) {
+            break;
+        }
+        co_await platform::NextFrame{};
+    }
+    StopAllRoutines();
+    onNoContactTimeout();
+}
+
+}  // namespace game
+
+REGISTER_COMPONENT(game::ActorNew, Behaviour)

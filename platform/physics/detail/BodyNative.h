@@ -1,0 +1,44 @@
+// The world's record of one rigid body and its compound shape. Internal to platform/physics (brings
+// Bullet in).
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+class Collider;
+class Rigidbody;
+}  // namespace platform
+
+namespace platform::detail {
+
+struct BodyNative {
+    Rigidbody* body = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<Collider*> colliders;              // compound child i is colliders[i]
+    btTransform com = btTransform::getIdentity();  // body (centre of mass) frame in the node's frame
+    btVector3 inertia{1, 1, 1};
+    bool shapeDirty = true;
+    bool inWorld = false;
+    bool kinematicInWorld = false;  // mode the Bullet body is set up for
+    bool written = false;           // writtenPosition/Rotation hold the pose last written to the node
+    vec3 writtenPosition{0};
+    quat writtenRotation = kQuatIdentity;
+    float dampingStep = -1;  // step length the damping factors were computed for
+    // What each child of a kinematic compound was last posed from: its node's world version (which moves
+    // with the body's node too, an ancestor or the node itself) and its centre. Children whose inputs are
+    // unchanged keep their transform.
+    struct ChildInputs {
+        unsigned nodeVersion = 0;
+        vec3 center{0};
+    };
+    std::vector<ChildInputs> childInputs;
+};
+
+}  // namespace platform::detail

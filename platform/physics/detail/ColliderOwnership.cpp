@@ -1,0 +1,183 @@
+#include "platform/physics/detail/ColliderOwnership.h"
+
+#include <algorithm>
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/ColliderShapes.h"
+#include "platform/physics/detail/PhysicsAccess.h"
+#include "platform/scene/Node.h"
+
+namespace platform::detail {
+
+ColliderOwnership::ColliderOwnership(PhysicsWorld& owner, BulletWorld& bullet, BodyCompounds& compounds)
+    : owner(owner), bullet(bullet), compounds(compounds) {}
+
+ColliderOwnership::~ColliderOwnership() {
+    for (BodyNative* b : bodies) {
+        compounds.RemoveFromWorld(*b);
+        PhysicsAccess::Attach(*b->body, nullptr, nullptr);
+        delete b;
+    }
+    for (ColliderNative* c : colliders) {
+        if (c->staticObject) bullet.RemoveObject(*c->staticObject);
+        PhysicsAccess::Attach(*c->collider, nullptr, nullptr);
+        delete c;
+    }
+}
+
+void ColliderOwnership::AddCollider(Collider& collider) {
+    if (PhysicsAccess::Native(collider)) return;
+    auto* c = new ColliderNative();
+    c->collider = &collider;
+    c->serial = nextSerial++;
+    PhysicsAccess::Attach(collider, &owner, c);
+    colliders.push_back(c);
+    dimsChanged = true;
+    topologyDirty = true;
+}
+
+void ColliderOwnership::RemoveCollider(Collider& collider) {
+    ColliderNative* c = PhysicsAccess::Native(collider);
+    if (!c) return;
+    if (c->owner)
+        if (BodyNative* b = PhysicsAccess::Native(*c->owner)) compounds.MarkDirty(*b);
+    RemoveStatic(*c);
+    std::erase(colliders, c);
+    PhysicsAccess::Attach(collider, nullptr, nullptr);
+    delete c;
+}
+
+void ColliderOwnership::ColliderChanged(Collider& collider) {
+    ColliderNative* c = PhysicsAccess::Native(collider);
+    if (!c) return;
+    c->dimsDirty = true;
+    dimsChanged = true;
+}
+
+void ColliderOwnership::AddBody(Rigidbody& body) {
+    if (PhysicsAccess::Native(body)) return;
+    auto* b = new BodyNative();
+    b->body = &body;
+    PhysicsAccess::Attach(body, &owner, b);
+    bodies.push_back(b);
+    topologyDirty = true;
+}
+
+void ColliderOwnership::RemoveBody(Rigidbody& body) {
+    BodyNative* b = PhysicsAccess::Native(body);
+    if (!b) return;
+    compounds.RemoveFromWorld(*b);
+    for (ColliderNative* c : colliders)
+        if (c->owner == &body) c->owner = nullptr;  // left without a static object: resolved next sync
+    std::erase(bodies, b);
+    PhysicsAccess::Attach(body, nullptr, nullptr);
+    delete b;
+    topologyDirty = true;
+}
+
+Rigidbody* ColliderOwnership::OwnerOf(const Collider& c) const {
+    for (const Node* n = &c.GetNode(); n; n = n->Parent())
+        for (int i = 0; i < n->ComponentCount(); ++i)
+            if (auto* rb = dynamic_cast<Rigidbody*>(&n->ComponentAt(i)); rb && PhysicsAccess::Native(*rb))
+                return rb;
+    return nullptr;
+}
+
+void ColliderOwnership::ResolveOwners() {
+    if (!topologyDirty) return;
+    topologyDirty = false;
+    for (ColliderNative* c : colliders) {
+        Rigidbody* found = OwnerOf(*c->collider);
+        if (found == c->owner && (found || c->staticObject)) continue;
+        if (c->owner)
+            if (BodyNative* old = PhysicsAccess::Native(*c->owner)) compounds.MarkDirty(*old);
+        c->owner = found;
+        if (found) {
+            RemoveStatic(*c);
+            compounds.MarkDirty(*PhysicsAccess::Native(*found));
+        } else {
+            AddStatic(*c);
+        }
+    }
+}
+
+BodyNative& ColliderOwnership::Ready(BodyNative& b) {
+    ResolveOwners();
+    if (!b.rigid || b.shapeDirty) compounds.Rebuild(b);
+    return b;
+}
+
+void ColliderOwnership::AddStatic(ColliderNative& c) {
+    ColliderShapes::Ensure(c);
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.shape.get());
+    object->setUserPointer(c.collider);
+    c.staticObject = std::move(object);
+    PlaceStatic(c);
+    bullet.AddStatic(*c.staticObject);
+    auto at = std::lower_bound(statics.begin(), statics.end(), c.serial,
+                               [](const ColliderNative* a, long long serial) { return a->serial < serial; });
+    statics.insert(at, &c);
+}
+
+void ColliderOwnership::RemoveStatic(ColliderNative& c) {
+    if (!c.staticObject) return;
+    bullet.RemoveObject(*c.staticObject);
+    c.staticObject.reset();
+    std::erase(statics, &c);
+}
+
+void ColliderOwnership::PlaceStatic(ColliderNative& c) {
+    btCollisionObject& object = *c.staticObject;
+    bool inWorld = object.getBroadphaseHandle() != nullptr;
+    if (ColliderShapes::Ensure(c) && inWorld) {
+        // A new shape needs a new broadphase entry.
+        bullet.RemoveObject(object);
+        object.setCollisionShape(c.shape.get());
+        object.setWorldTransform(ColliderFrame(*c.collider));
+        bullet.AddStatic(object);
+    } else {
+        btTransform frame = ColliderFrame(*c.collider);
+        if (!SameTransform(frame, object.getWorldTransform())) {
+            object.setWorldTransform(frame);
+            if (inWorld) bullet.UpdateBounds(object);
+        }
+    }
+    c.staticNodeVersion = c.collider->GetNode().WorldVersion();
+    c.staticCenter = c.collider->Center();
+}
+
+void ColliderOwnership::SyncStatics() {
+    // Statics whose node stayed put (its world version unchanged) and whose centre and values were not
+    // edited are passed over: a stage of thousands of idle statics costs one comparison each.
+    for (ColliderNative* c : statics) {
+        const Collider& collider = *c->collider;
+        if (c->collider->GetNode().WorldVersion() == c->staticNodeVersion &&
+            collider.Center() == c->staticCenter && !c->dimsDirty)
+            continue;
+        PlaceStatic(*c);
+    }
+}
+
+void ColliderOwnership::Sync(bool forQuery) {
+    ResolveOwners();
+    if (dimsChanged) {
+        dimsChanged = false;
+        // Body shapes take their nodes' scale when built; edits through the setters or OnValidate
+        // rebuild them (checking every child's scale every step costs too much).
+        for (ColliderNative* c : colliders)
+            if (c->owner && c->dimsDirty)
+                if (BodyNative* b = PhysicsAccess::Native(*c->owner)) compounds.MarkDirty(*b);
+    }
+    SyncStatics();
+    for (BodyNative* b : bodies) {
+        if (b->shapeDirty || !b->rigid) compounds.Rebuild(*b);
+        if (b->body->IsKinematic())
+            compounds.FollowNode(*b, forQuery);
+        else
+            compounds.TeleportIfMoved(*b);
+    }
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,68 @@
+// Which body owns which collider: the world's records of colliders and bodies, the nearest enabled body
+// above each collider, and the static objects of the colliders no body owns. Ownership is worked out
+// again, lazily, whenever colliders or bodies come and go or a node changes parent. Internal to
+// platform/physics (brings Bullet in).
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/detail/BodyCompounds.h"
+#include "platform/physics/detail/BodyNative.h"
+#include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/ColliderNative.h"
+
+namespace platform {
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+}  // namespace platform
+
+namespace platform::detail {
+
+class ColliderOwnership {
+public:
+    ColliderOwnership(PhysicsWorld& owner, BulletWorld& bullet, BodyCompounds& compounds);
+    /// Unties every component still in the world.
+    ~ColliderOwnership();
+    ColliderOwnership(const ColliderOwnership&) = delete;
+    ColliderOwnership& operator=(const ColliderOwnership&) = delete;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    /// The collider's shape values changed: its shape (and its body's compound) is rebuilt before the
+    /// next step or query.
+    void ColliderChanged(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    /// Owners are worked out again before the next step or query.
+    void MarkTopologyDirty() { topologyDirty = true; }
+
+    /// Works out owners if anything changed since the last time.
+    void ResolveOwners();
+    /// Owners worked out and the body's compound built: what every body operation needs first.
+    BodyNative& Ready(BodyNative& b);
+    /// Brings shapes, static placements and bodies up to date with the scene (see PhysicsWorld::Sync).
+    void Sync(bool forQuery);
+
+    const std::vector<BodyNative*>& Bodies() const { return bodies; }
+
+private:
+    Rigidbody* OwnerOf(const Collider& c) const;
+    void AddStatic(ColliderNative& c);
+    void RemoveStatic(ColliderNative& c);
+    /// Places a static at its collider's current frame and shape.
+    void PlaceStatic(ColliderNative& c);
+    void SyncStatics();
+
+    PhysicsWorld& owner;
+    BulletWorld& bullet;
+    BodyCompounds& compounds;
+    std::vector<ColliderNative*> colliders;  // owned
+    std::vector<ColliderNative*> statics;    // those with a static object, in the order of `colliders`
+    std::vector<BodyNative*> bodies;         // owned
+    long long nextSerial = 0;
+    bool topologyDirty = false;
+    bool dimsChanged = false;  // some collider's dimsDirty was set since the last sync
+};
+
+}  // namespace platform::detail

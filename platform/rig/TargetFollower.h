@@ -1,0 +1,41 @@
+// Keeps its node at a fixed offset from a target node: the offset, in world space, is the one the two
+// had when the follower was created. Used to carry a bone along with a drag handle (a character's hips
+// follow its body handle). Placement happens after every frame's updates while enabled, so it should be
+// enabled before the chain solvers that start from its node.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/scene/Behaviour.h"
+
+namespace platform {
+
+class Node;
+
+class TargetFollower : public Behaviour {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("target", target);
+        v("offset", offset);
+    }
+    template <class M>
+    void Methods(M& m) {
+        m("Apply", &TargetFollower::Apply);
+        m("CaptureOffset", &TargetFollower::CaptureOffset);
+    }
+
+    /// The node to follow; none: the node stays where it is.
+    Node* target = nullptr;
+    /// Own world position minus the target's, taken when created (and by CaptureOffset).
+    vec3 offset{0};
+
+    /// Moves the node to the target's world position plus `offset` now, enabled or not.
+    void Apply();
+    /// Takes the current world offset from the target as `offset`.
+    void CaptureOffset();
+
+    void OnCreate() override { CaptureOffset(); }
+    void LateUpdate() override { Apply(); }
+};
+
+}  // namespace platform
