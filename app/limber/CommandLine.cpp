@@ -28,6 +28,10 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  after the last frame, write the picture to FILE as a PNG\n"
            "  --window WxH       window size in points, e.g. 540x960 (headless: the screen size in pixels)\n"
            "  --data-dir DIR     folder for settings and saved data (default: the user's data folder)\n"
+           "  --input SCRIPT     play a script of pointer and key steps; the run ends with the script\n"
+           "                     (exit 2: the script is bad, 3: a step failed or a waitFor saw otherwise)\n"
+           "  --events FILE      with --input or --record: write what happens, one JSON line per event\n"
+           "  --record FILE      in a window: write what the player does as a script that replays it\n"
            "  --help             show this text\n";
 }
 
@@ -44,7 +48,7 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         }
         auto takesValue = [&](std::string_view n) {
             return n == "--scene" || n == "--frames" || n == "--screenshot" || n == "--window" ||
-                   n == "--data-dir";
+                   n == "--data-dir" || n == "--input" || n == "--events" || n == "--record";
         };
         if (takesValue(name) && !inlineValue) {
             if (i + 1 >= args.size()) return MakeError(std::string(name) + " needs a value");
@@ -83,12 +87,20 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         } else if (name == "--data-dir") {
             if (value.empty()) return MakeError("--data-dir needs a folder");
             cl.dataDir = value;
+        } else if (name == "--input" || name == "--events" || name == "--record") {
+            if (value.empty()) return MakeError(std::string(name) + " needs a file name");
+            (name == "--input" ? cl.input : name == "--events" ? cl.events : cl.record) = value;
         } else {
             return MakeError("unknown argument \"" + std::string(arg) + "\"");
         }
     }
-    if (cl.headless && !cl.frames && !cl.help)
-        return MakeError("--headless needs --frames N (it has no window to close)");
+    if (cl.help) return cl;
+    if (cl.headless && !cl.frames && cl.input.empty())
+        return MakeError("--headless needs --frames N or --input SCRIPT (it has no window to close)");
+    if (!cl.record.empty() && (cl.headless || !cl.input.empty()))
+        return MakeError("--record takes a player's own play in a window (not with --headless or --input)");
+    if (!cl.events.empty() && cl.input.empty() && cl.record.empty())
+        return MakeError("--events goes with --input or --record");
     return cl;
 }
 

@@ -24,6 +24,12 @@ struct CommandLine {
     bool windowSizeGiven = false;
     /// Folder for settings and other persistent data; empty: the user's data folder.
     std::string dataDir;
+    /// Play script fed to the game as pointer and key events; empty: none.
+    std::string input;
+    /// Where a scripted run writes its event log; empty: nowhere.
+    std::string events;
+    /// Where a windowed run writes what the player did, as a script; empty: nowhere.
+    std::string record;
     bool help = false;
 
     /// Largest window side accepted.

@@ -4,12 +4,19 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/limber/CommandLine.h"
+#include "game/flow/MainScene.h"
+#include "game/play/PlayEventLog.h"
+#include "game/play/PlayRecorder.h"
+#include "game/play/PlayScript.h"
+#include "game/play/ScriptRunner.h"
+#include "game/play/ScriptedBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/assets/AssetDatabase.h"
@@ -23,12 +30,14 @@
 
 namespace {
 
-constexpr int kBadUsage = 2;   // bad arguments, unreadable or broken scene
-constexpr int kRunFailed = 1;  // no window, screenshot not written
+constexpr int kBadUsage = 2;    // bad arguments, unreadable or broken scene
+constexpr int kBadScript = 2;   // a play script that cannot be read or names what does not exist
+constexpr int kRunFailed = 1;   // no window, screenshot not written
+constexpr int kStepFailed = 3;  // a script step could not be done, or a waitFor saw something else
 
-int Fail(int code, const std::string& message) {
+int Fail(int code, const std::string& message, bool usageHint = false) {
     std::cerr << "limber: " << message << "\n";
-    if (code == kBadUsage) std::cerr << "(limber --help lists the options)\n";
+    if (usageHint) std::cerr << "(limber --help lists the options)\n";
     return code;
 }
 
@@ -78,12 +87,41 @@ platform::Result<void> HeadlessScreenshot(const std::string& path) {
     return platform::Screenshot(path);
 }
 
+// Plays the script frame by frame; without --frames the run ends with the script.
+int RunScript(const game::PlayScript& script, const limber::CommandLine& cl, platform::Engine& engine,
+              game::ScriptedBackend& backend, game::PlayEventLog& events, platform::Scene& scene) {
+    platform::vec2 scale(1);
+    if (script.window)
+        scale = platform::vec2(float(platform::Screen::width) / float(script.window->width),
+                               float(platform::Screen::height) / float(script.window->height));
+    game::ScriptRunner runner(script, backend, events, scene, scale);
+    std::string failure;
+    game::ScriptRunner::Status status = game::ScriptRunner::Status::Running;
+    for (long long frame = 0; !engine.Quitting() && (!cl.frames || frame < *cl.frames); ++frame) {
+        status = runner.BeforeFrame();
+        if (status == game::ScriptRunner::Status::Failed) {
+            failure = runner.Failure();
+            break;
+        }
+        if (status == game::ScriptRunner::Status::Done && !cl.frames) break;
+        engine.Step(frame == 0 ? 0.0f : backend.NextFrameSeconds());
+        events.AfterFrame();
+    }
+    events.End(game::MainScene::StoredStageNumber());
+    if (!failure.empty()) return Fail(kStepFailed, cl.input + ": " + failure);
+    if (status == game::ScriptRunner::Status::Running)
+        std::cerr << "limber: " << cl.input << ": the run ended ("
+                  << (engine.Quitting() ? "quit" : "--frames") << ") at step " << runner.StepNumber()
+                  << " of " << script.steps.size() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     auto parsed = limber::CommandLine::Parse(args);
-    if (!parsed) return Fail(kBadUsage, parsed.ErrorMessage());
+    if (!parsed) return Fail(kBadUsage, parsed.ErrorMessage(), true);
     const limber::CommandLine& cl = *parsed;
     if (cl.help) {
         std::cout << limber::CommandLine::Usage();
@@ -102,6 +140,19 @@ int main(int argc, char** argv) {
         if (auto writable = limber::CommandLine::CheckScreenshotPath(cl.screenshot); !writable)
             return Fail(kBadUsage, writable.ErrorMessage());
 
+    // A script is read whole before anything runs, so a bad one changes nothing.
+    std::optional<game::PlayScript> script;
+    if (!cl.input.empty()) {
+        auto loaded = game::PlayScript::Load(cl.input);
+        if (!loaded) return Fail(kBadScript, loaded.ErrorMessage());
+        script = std::move(loaded).Value();
+        if (script->stage) {
+            auto stored =
+                platform::SettingsStore::Shared().SetInt(game::MainScene::kStageNumKey, *script->stage);
+            if (!stored) return Fail(kRunFailed, "cannot store the script's stage: " + stored.ErrorMessage());
+        }
+    }
+
     std::filesystem::path scenePath = cl.scene.empty() ? DefaultScene() : ResolveScene(cl.scene);
     auto text = ReadSceneFile(scenePath);
     if (!text) return Fail(kBadUsage, "cannot read scene " + text.ErrorMessage());
@@ -117,12 +168,17 @@ int main(int argc, char** argv) {
         }
         platform::Screen::targetFrameRate = project->targetFrameRate;
     }
+    // A script's pixels are measured on its own window; given no --window, the run uses that size.
+    if (script && script->window && !cl.windowSizeGiven) {
+        width = script->window->width;
+        height = script->window->height;
+    }
 
-    std::unique_ptr<platform::Backend> backend;
+    std::unique_ptr<platform::Backend> machine;
     if (cl.headless) {
         platform::Screen::width = width;
         platform::Screen::height = height;
-        backend = std::make_unique<platform::HeadlessBackend>();
+        machine = std::make_unique<platform::HeadlessBackend>();
     } else {
         platform::SdlBackend::Options options;
         options.title = title;
@@ -130,15 +186,46 @@ int main(int argc, char** argv) {
         options.height = height;
         auto made = platform::SdlBackend::Create(options);
         if (!made) return Fail(kRunFailed, made.ErrorMessage() + " (--headless runs without a window)");
-        backend = std::move(made).Value();
+        machine = std::move(made).Value();
     }
+    game::ScriptedBackend backend(*machine);
 
-    platform::Engine engine(*backend);
+    // Known now rather than after the player's whole attempt.
+    if (!cl.record.empty() && !std::ofstream(cl.record, std::ios::app))
+        return Fail(kBadUsage, "--record " + cl.record + ": cannot be written");
+
+    // Declared before the engine so that its subscriptions outlive the scene.
+    game::PlayEventLog events;
+    if (!cl.events.empty())
+        if (auto opened = events.WriteTo(cl.events); !opened) return Fail(kBadUsage, opened.ErrorMessage());
+
+    platform::Engine engine(backend);
     platform::Scene& scene = engine.CreateScene(scenePath.stem().string());
     auto roots = platform::ContentLoader::LoadRoots(scenePath.string(), *text, scene);
     if (!roots) return Fail(kBadUsage, roots.ErrorMessage());
 
-    engine.Run(cl.frames ? *cl.frames : -1);
+    if (script) {
+        if (auto attached = events.Attach(scene); !attached) return Fail(kBadUsage, attached.ErrorMessage());
+        int code = RunScript(*script, cl, engine, backend, events, scene);
+        if (code != 0) return code;
+    } else if (!cl.record.empty()) {
+        if (auto attached = events.Attach(scene); !attached) return Fail(kBadUsage, attached.ErrorMessage());
+        game::PlayRecorder recorder(scene, events);
+        recorder.Begin({platform::Screen::width, platform::Screen::height},
+                       game::MainScene::StoredStageNumber());
+        engine.endOfFrameHook = [&] {
+            events.AfterFrame();
+            recorder.AfterFrame();
+        };
+        engine.Run(cl.frames ? *cl.frames : -1);
+        engine.endOfFrameHook = nullptr;
+        events.End(game::MainScene::StoredStageNumber());
+        std::ofstream out(cl.record, std::ios::trunc);
+        out << recorder.Script().ToJson();
+        if (!out.flush()) return Fail(kRunFailed, cl.record + ": the recorded script cannot be written");
+    } else {
+        engine.Run(cl.frames ? *cl.frames : -1);
+    }
 
     if (!cl.screenshot.empty()) {
         auto shot = cl.headless ? HeadlessScreenshot(cl.screenshot) : platform::Screenshot(cl.screenshot);

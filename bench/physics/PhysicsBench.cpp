@@ -2,15 +2,21 @@
 // props) through the engine's physics layer, beside the same shapes stepped in a bare Bullet world in the
 // same run. 500 steps of posing (kinematic characters whose limbs move every step), then 500 of play
 // (dynamic characters falling on the floor and the props). Prints µs per step for both, their ratio
-// (goal <= 1.2) and heap allocations per step (goal 0). Both worlds allocate through the engine's physics
-// pool (PhysicsAllocator, installed first thing), whose chunks come from the counted global operator new,
-// and both bodies get the same damping, so the two sides simulate the same thing. The first 25 steps of
-// each phase set up pairs and contacts: they are stepped but neither timed nor counted. While posing, the
-// bare world sets all 15 child transforms of each compound every step, as a caller holding a whole pose
-// would; the layer sets only those of bones that moved (12 of 15 here). Also the cost and
-// allocations of the two queries run every frame (detector, floor test).
+// (goal <= 1.2) and heap allocations per step (goal 0), as medians of rounds that run both sides moments
+// apart. Both worlds allocate through the engine's physics pool (PhysicsAllocator, installed first
+// thing), whose chunks come from the counted global operator new, and both bodies get the same damping,
+// so the two sides simulate the same thing. The first 25 steps of each phase set up pairs and contacts:
+// they are stepped but neither timed nor counted. While posing, the bare world sets all 15 child
+// transforms of each compound every step, as a caller holding a whole pose would; the layer sets only
+// those of bones that moved (12 of 15 here). Also: the cost and allocations of the two queries run every
+// frame (detector, floor test); what making a world costs (time and bytes; goal <= 1 ms, <= 1 MB); and
+// how queries and a step grow with the number of static colliders (goal: queries <= 2 µs at 1,000 and
+// flat, a step with 10,000 idle statics <= 0.2 ms).
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +34,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsAllocator.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Node.h"
@@ -346,21 +353,138 @@ Figures RunBare() {
     return f;
 }
 
-void LayerThousandSteps(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(RunLayer());
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-void BareThousandSteps(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(RunBare());
+
+double Microseconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
 }
-BENCHMARK(LayerThousandSteps)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareThousandSteps)->Unit(benchmark::kMillisecond);
+
+// Bytes the process holds: the heap (malloc's own count) with the physics pool's chunks replaced by the
+// pool blocks actually handed out.
+double HeldBytes() {
+    struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) - double(PhysicsAllocator::HeapBytes()) +
+           double(PhysicsAllocator::BytesInUse());
+}
+
+// --- making a world ----------------------------------------------------------------------------------------
+
+struct CreationFigures {
+    double us = 0, bytes = 0;
+};
+
+// Median time and bytes of making one scene's physics world (the scene itself is made first).
+template <class Make>
+CreationFigures MeasureCreation(Make&& make) {
+    constexpr int kWorlds = 31;
+    std::vector<double> us, bytes;
+    for (int i = 0; i < kWorlds; ++i) {
+        Scene scene("World");
+        double before = HeldBytes();
+        auto start = std::chrono::steady_clock::now();
+        auto world = make(scene);
+        auto end = std::chrono::steady_clock::now();
+        bytes.push_back(HeldBytes() - before);
+        us.push_back(Microseconds(start, end));
+        benchmark::DoNotOptimize(world);
+    }
+    return {Median(us), Median(bytes)};
+}
+
+// The same Bullet objects with Bullet's default pools (4,096 manifolds and 4,096 algorithms).
+struct DefaultBulletWorld {
+    btSoftBodyRigidBodyCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+// --- growth with the number of colliders -----------------------------------------------------------------
+
+// `count` static boxes and spheres on a square grid 1.5 apart at constant density, with a floor and one
+// resting ball; queries are made at the grid's centre, so what they should touch stays the same.
+struct Field {
+    HeadlessBackend backend;
+    Engine engine{backend};
+    Scene& scene = engine.CreateScene("Field");
+    vec3 middle{0};
+
+    explicit Field(int count) {
+        int side = int(std::ceil(std::sqrt(double(count))));
+        float extent = float(side) * 1.5f;
+        Node& floor = scene.CreateNode("Floor");
+        floor.SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().size = {extent + 2, 1, extent + 2};
+        for (int i = 0; i < count; ++i) {
+            Node& node = scene.CreateNode("Static");
+            node.SetPosition(
+                {float(i % side) * 1.5f - extent / 2, 0.3f, float(i / side) * 1.5f - extent / 2});
+            if (i % 2)
+                node.AddComponent<BoxCollider>().size = vec3(0.6f);
+            else
+                node.AddComponent<SphereCollider>().radius = 0.3f;
+        }
+        Node& ball = scene.CreateNode("Ball");
+        ball.SetPosition({0.75f, 2, 0.75f});
+        ball.AddComponent<SphereCollider>().radius = 0.2f;
+        ball.AddComponent<Rigidbody>();
+        middle = {0.75f, 0.3f, 0.75f};  // between four statics
+        // The ball settles, and the broadphase finishes sorting the statics into its tree of resting
+        // objects (it spreads that work over a hundred steps after they arrive).
+        for (int s = 0; s < 300; ++s) engine.Step(kStep);
+    }
+};
+
+struct GrowthFigures {
+    double overlapUs = 0, castUs = 0, stepUs = 0;
+};
+
+GrowthFigures MeasureGrowth(int count) {
+    Field field(count);
+    PhysicsWorld& world = *PhysicsWorld::Find(field.scene);
+    std::array<Collider*, 8> buffer{};
+    RaycastHit hit;
+    constexpr int kQueries = 2000, kRounds = 9;
+    std::vector<double> overlap, cast, step;
+    for (int round = 0; round < kRounds; ++round) {
+        auto a = std::chrono::steady_clock::now();
+        for (int i = 0; i < kQueries; ++i)
+            benchmark::DoNotOptimize(Physics::OverlapBox(field.scene, field.middle, vec3(0.5f), buffer));
+        auto b = std::chrono::steady_clock::now();
+        for (int i = 0; i < kQueries; ++i)
+            benchmark::DoNotOptimize(
+                Physics::SphereCast(field.scene, field.middle + vec3(0, 1, 0), 0.05f, {0, -1, 0}, hit, 1.1f));
+        auto c = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; ++i) world.FixedStep(kStep);
+        auto d = std::chrono::steady_clock::now();
+        overlap.push_back(Microseconds(a, b) / kQueries);
+        cast.push_back(Microseconds(b, c) / kQueries);
+        step.push_back(Microseconds(c, d) / 20);
+    }
+    return {Median(overlap), Median(cast), Median(step)};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    auto poolStart = std::chrono::steady_clock::now();
     PhysicsAllocator::Install();  // before either world allocates
+    double poolUs = Microseconds(poolStart, std::chrono::steady_clock::now());
+    double poolBytes = double(PhysicsAllocator::HeapBytes());
+    // The first world of the process, before anything else has touched the memory it gets.
+    CreationFigures firstWorld;
+    {
+        Scene scene("First");
+        double before = HeldBytes();
+        auto start = std::chrono::steady_clock::now();
+        PhysicsWorld::Of(scene);
+        firstWorld = {Microseconds(start, std::chrono::steady_clock::now()), HeldBytes() - before};
+    }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
     // Eleven rounds, each a run of both one after the other. A round's ratio compares runs made moments
     // apart; the medians over the rounds are printed (on a loaded machine single runs jump either way).
     constexpr int kRounds = 11;
@@ -400,10 +524,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %10.2f us %10.2f allocs/query\n", "SphereCast floor test", castUs,
                 double(castAllocs) / 1000);
 
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
+    auto median = Median;
     // Per round: µs per step of a phase (2 = all 1000 steps) and the most allocations per step seen.
     auto us = [](const Figures& f, int p) {
         if (p < 2) return f.usPerStep[p];
@@ -433,6 +554,32 @@ int main(int argc, char** argv) {
         "steady state: the first %d steps of each phase are run but not measured; the physics pool took "
         "%lld blocks (%zu KB) from the heap over the whole run, each world's own contact pools included\n",
         kWarmSteps, PhysicsAllocator::HeapAllocations(), PhysicsAllocator::HeapBytes() / 1024);
+
+    CreationFigures layerWorld = MeasureCreation([](Scene& scene) { return &PhysicsWorld::Of(scene); });
+    CreationFigures defaultWorld =
+        MeasureCreation([](Scene&) { return std::make_unique<DefaultBulletWorld>(); });
+    std::printf("\n%-44s %10s %10s\n", "making a world (median of 31)", "us", "KB");
+    std::printf("%-44s %10.1f %10.1f\n", "layer world (pools of 128)", layerWorld.us,
+                layerWorld.bytes / 1024);
+    std::printf("%-44s %10.1f %10.1f\n", "bare Bullet, default pools (4,096)", defaultWorld.us,
+                defaultWorld.bytes / 1024);
+    std::printf("%-44s %10.1f %10.1f\n", "first layer world of the process", firstWorld.us,
+                firstWorld.bytes / 1024);
+    std::printf("%-44s %10.1f %10.1f\n", "physics pool reserve, once per process", poolUs, poolBytes / 1024);
+    std::printf("(goal: a world in <= 1 ms and <= 1 MB)\n");
+
+    const int counts[] = {100, 1000, 10000};
+    GrowthFigures growth[3];
+    for (int i = 0; i < 3; ++i) growth[i] = MeasureGrowth(counts[i]);
+    std::printf("\n%-10s %18s %18s %18s\n", "statics", "OverlapBox us", "SphereCast us", "idle step us");
+    for (int i = 0; i < 3; ++i)
+        std::printf("%-10d %18.3f %18.3f %18.2f\n", counts[i], growth[i].overlapUs, growth[i].castUs,
+                    growth[i].stepUs);
+    std::printf("%-10s %17.2fx %17.2fx %17.2fx\n", "10k / 1k", growth[2].overlapUs / growth[1].overlapUs,
+                growth[2].castUs / growth[1].castUs, growth[2].stepUs / growth[1].stepUs);
+    std::printf(
+        "(medians of 9 rounds; goal: queries <= 2 us at 1,000 and <= 2x from 1,000 to 10,000, a step "
+        "with 10,000 idle statics <= 200 us)\n");
     benchmark::Shutdown();
     return 0;
 }

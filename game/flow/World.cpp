@@ -86,6 +86,7 @@ void World::Init(int n) {
     }
     if (kissSuccessEffect) kissSuccessEffect->SetActive(false);
     if (successEffect) successEffect->SetActive(false);
+    onStageLoaded(n);
 }
 
 ActorNew* World::GetPlayerActor() const {

@@ -29,6 +29,7 @@ public:
         v("onClear", onClear);
         v("onFail", onFail);
         v("onProgress", onProgress);
+        v("onStageLoaded", onStageLoaded);
         v("previewCamera", previewCamera);
         v("stagePrefabs", stagePrefabs);
         v("kissSuccessEffect", kissSuccessEffect);
@@ -79,6 +80,8 @@ public:
     platform::Action<> onClear;
     platform::Action<> onFail;
     platform::Action<float> onProgress;
+    /// Raised at the end of every Init with the stage number it was given (multicast).
+    platform::Action<int> onStageLoaded;
     platform::Node* previewCamera = nullptr;
     std::vector<Stage*> stagePrefabs;
     platform::Node* kissSuccessEffect = nullptr;

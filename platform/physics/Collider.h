@@ -1,6 +1,7 @@
 // Base of the primitive colliders. A collider with a Rigidbody on its node or above it is part of that
-// body's shape (the nearest body wins); without one it is static. Layers of the collider's node filter
-// which pairs collide and which queries find it.
+// body's shape (the nearest body wins, also after re-parenting); without one it is static. Layers of the
+// collider's node filter which pairs collide and which queries find it. Shape values (centre, size,
+// radius, ...) take effect through the setters or OnValidate; a static follows its node's moves and scale.
 #pragma once
 
 #include "platform/core/Math.h"

@@ -17,8 +17,9 @@ class Scene;
 class Physics {
 public:
     /// Colliders on `mask` layers that truly overlap (penetration, not mere closeness) an oriented box
-    /// of `halfExtents` (world units) at `center`, written to `results` in discovery order without
-    /// allocating; returns how many were written (at most results.size()). Mask 0 finds nothing.
+    /// of `halfExtents` (world units) at `center`, written to `results` without allocating, in the order
+    /// the colliders' objects entered the world (a body's own colliders in child order); returns how many
+    /// were written (at most results.size()). Mask 0 finds nothing.
     static int OverlapBox(Scene& scene, vec3 center, vec3 halfExtents, std::span<Collider*> results,
                           quat orientation = kQuatIdentity, LayerMask mask = kAllLayers);
     /// As OverlapBox, for a sphere of `radius` world units.

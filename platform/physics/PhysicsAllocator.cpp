@@ -23,6 +23,7 @@ constexpr std::uint32_t kOversized = 0xFFFFFFFF;
 struct alignas(16) Header {
     std::uint32_t sizeClass;
     std::uint32_t magic;
+    std::uint64_t bytes;  // the block's size, header included
 };
 static_assert(sizeof(Header) == 16);
 
@@ -35,6 +36,7 @@ struct Pool {
     FreeBlock* freeLists[kClassCount] = {};
     long long heapAllocations = 0;
     std::size_t heapBytes = 0;
+    std::size_t bytesInUse = 0;
     bool installed = false;
 
     static std::size_t BlockBytes(int sizeClass) { return kSmallestBlock << sizeClass; }
@@ -61,11 +63,15 @@ struct Pool {
         while (sizeClass < kClassCount && BlockBytes(sizeClass) < needed) ++sizeClass;
         std::lock_guard lock(mutex);
         // A block is either a free-list link or a header: each is made in place when the block changes role.
-        if (sizeClass == kClassCount) return new (FromHeap(needed)) Header{kOversized, kMagic} + 1;
+        if (sizeClass == kClassCount) {
+            bytesInUse += needed;
+            return new (FromHeap(needed)) Header{kOversized, kMagic, needed} + 1;
+        }
         if (!freeLists[sizeClass]) Refill(sizeClass);
         FreeBlock* block = freeLists[sizeClass];
         freeLists[sizeClass] = block->next;
-        return new (block) Header{std::uint32_t(sizeClass), kMagic} + 1;
+        bytesInUse += BlockBytes(sizeClass);
+        return new (block) Header{std::uint32_t(sizeClass), kMagic, BlockBytes(sizeClass)} + 1;
     }
 
     void Free(void* memory) {
@@ -74,6 +80,7 @@ struct Pool {
         std::lock_guard lock(mutex);
         if (header->magic != kMagic) return;  // not ours: leaking is safer than freeing it wrongly
         header->magic = 0;
+        bytesInUse -= header->bytes;
         if (header->sizeClass == kOversized) {
             ::operator delete(header);
             return;
@@ -128,6 +135,12 @@ std::size_t PhysicsAllocator::HeapBytes() {
     Pool& pool = ThePool();
     std::lock_guard lock(pool.mutex);
     return pool.heapBytes;
+}
+
+std::size_t PhysicsAllocator::BytesInUse() {
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    return pool.bytesInUse;
 }
 
 }  // namespace platform

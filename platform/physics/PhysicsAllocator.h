@@ -21,6 +21,8 @@ public:
     static long long HeapAllocations();
     /// Bytes taken from the heap so far (chunks and oversized blocks).
     static std::size_t HeapBytes();
+    /// Bytes of the blocks handed out and not yet freed, headers included.
+    static std::size_t BytesInUse();
 };
 
 }  // namespace platform

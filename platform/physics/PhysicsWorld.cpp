@@ -88,12 +88,16 @@ void PhysicsWorld::ParentChanged(Node&) {
     impl->ownership.MarkTopologyDirty();
 }
 
+void PhysicsWorld::NodeMoved(Node& node) {
+    impl->ownership.NodeMoved(node);
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl->ownership.Sync(true);
 }
 
 int PhysicsWorld::ObjectCount() const {
-    return impl->bullet.World().getNumCollisionObjects();
+    return impl->bullet.World().getNumCollisionObjects() + impl->bullet.StaticCount();
 }
 long long PhysicsWorld::StepCount() const {
     return impl->steps;

@@ -41,6 +41,8 @@ public:
     void FixedStep(float seconds) override;
     /// Which body owns which collider is worked out again before the next step or query.
     void ParentChanged(Node& node) override;
+    /// Statics on the node are placed again before the next step or query.
+    void NodeMoved(Node& node) override;
     /// Brings the world up to date with the scene (collider sets, shapes, static and kinematic poses)
     /// without stepping. Queries do this themselves.
     void SyncTransforms();

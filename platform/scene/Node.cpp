@@ -121,6 +121,8 @@ void Node::MarkWorldDirty() {
     // A clean node has clean ancestors, so a dirty node's subtree is already dirty.
     if (worldDirty) return;
     worldDirty = true;
+    if (moveWatchers)
+        for (std::size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i]->NodeMoved(*this);
     for (Node* child : children) child->MarkWorldDirty();
 }
 

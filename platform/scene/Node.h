@@ -90,6 +90,13 @@ public:
     /// Changes each time the world placement is recomputed (after this node or an ancestor was moved), so
     /// a caller that keeps the last value can skip nodes that stayed put.
     unsigned WorldVersion() const;
+    /// While watched (calls are counted, so several watchers can share a node) the scene's systems hear
+    /// (SceneSystem::NodeMoved) each time this node or an ancestor moves after its world placement was
+    /// last read: a system can keep many idle nodes without looking at each of them every frame.
+    void WatchMoves() { ++moveWatchers; }
+    void UnwatchMoves() {
+        if (moveWatchers > 0) --moveWatchers;
+    }
 
     vec3 TransformPoint(vec3 localPoint) const;
     vec3 InverseTransformPoint(vec3 worldPoint) const;
@@ -188,6 +195,7 @@ private:
     std::size_t storageIndex = 0;  // slot in the scene's node storage
 
     Node* parent = nullptr;
+    unsigned moveWatchers = 0;  // WatchMoves calls not yet undone
     std::vector<Node*> children;
     std::vector<std::unique_ptr<Component>> components;
 

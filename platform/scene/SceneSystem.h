@@ -17,6 +17,9 @@ public:
     /// `node` was just put under another parent (its subtree moved with it), before activation hooks
     /// of the move run.
     virtual void ParentChanged(Node& node) { (void)node; }
+    /// A watched node (Node::WatchMoves) or an ancestor of it moved since its world placement was last
+    /// read. Raised inside the move, so a system notes the node and looks at it later.
+    virtual void NodeMoved(Node& node) { (void)node; }
 };
 
 }  // namespace platform

@@ -119,9 +119,9 @@ TEST_F(MainSceneTest, AFailKeepsTheStageNumberAndBringsTheSameStageBackReset) {
 }
 
 TEST_F(MainSceneTest, StageCountPlusOneReusesTheFirstInstanceWithoutTheTutorial) {
-    int count = 4;
     StoreStage(1);
     Load();
+    int count = int(game.TheWorld().stagePrefabs.size());
     Stage* first = &game.LiveStage();
     StoreStage(count + 1);
     game.mainScene->Restart();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "game/play/PlayScript.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentChecks.h"
 #include "platform/assets/ContentLoader.h"
@@ -28,10 +29,26 @@ fs::path ContentRootOf(const fs::path& path) {
     return start;
 }
 
+/// A stage's proof ("stages/NN-name.proof.json") is a play script, not a node file.
+bool IsProof(const fs::path& relative) {
+    return relative.filename().string().ends_with(".proof.json");
+}
+
+void CheckProof(const fs::path& relative, std::vector<std::string>& errors) {
+    std::string name = relative.generic_string();
+    platform::Result<std::string> text = AssetDatabase::ReadFile(relative);
+    if (!text) {
+        errors.push_back(name + ": (file): " + text.ErrorMessage());
+        return;
+    }
+    auto script = game::PlayScript::Parse(name, text.Value());
+    if (!script) errors.push_back(script.ErrorMessage());
+}
+
 /// Node files are the .json files outside Data/ (text resources) that do not describe another asset
 /// of the same name (a sprite atlas's list beside its image).
 bool IsNodeFile(const fs::path& root, const fs::path& relative) {
-    if (relative.extension() != ".json") return false;
+    if (relative.extension() != ".json" || IsProof(relative)) return false;
     auto first = relative.begin();
     if (first == relative.end() || *first == "Data") return false;
     std::error_code ec;
@@ -110,7 +127,9 @@ std::vector<std::string> ContentCheck::Run(const std::vector<fs::path>& paths) {
         for (const std::string& folder : folders)
             errors.push_back(folder + ": (file): a folder, where a content file of that name is expected");
         for (const fs::path& relative : files) {
-            if (IsNodeFile(root, relative)) {
+            if (IsProof(relative)) {
+                CheckProof(relative, errors);
+            } else if (IsNodeFile(root, relative)) {
                 CheckFile(root, relative, errors);
             } else if (const auto* check =
                            platform::ContentChecks::FindFileCheck(relative.extension().string())) {

@@ -17,6 +17,7 @@ void BodyCompounds::AddToWorld(BodyNative& b) {
     if (b.inWorld) return;
     bullet.World().addRigidBody(b.rigid.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
+    bullet.StampOrder(*b.rigid);
     // addRigidBody resets gravity from the world unless told not to; settings win.
     ApplySettings(b);
     b.inWorld = true;

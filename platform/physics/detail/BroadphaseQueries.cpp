@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/QueryGeometry.h"
 #include "platform/physics/detail/BulletMath.h"
@@ -25,7 +26,7 @@ bool InMask(const Collider& c, LayerMask mask) {
 // meet [lo, hi]: a static's own shape, a body's compound children.
 template <class Visit>
 void VisitShapes(const btCollisionObject& object, const btVector3& lo, const btVector3& hi, Visit& visit) {
-    int index = object.getWorldArrayIndex();
+    int index = object.getUserIndex2();
     switch (object.getUserIndex()) {
         case kStaticKind:
             visit(object.getCollisionShape(), object.getWorldTransform(), index, 0);
@@ -140,7 +141,7 @@ bool BroadphaseQueries::SphereCast(vec3 origin, float radius, vec3 direction, fl
         float t;
         if (!QueryGeometry::SweepSphere(target, origin, direction, radius, maxDistance, t)) return;
         Found candidate{object, child, c};
-        // The nearest wins; between equals, the first in the world's order.
+        // The nearest wins; between equals, the one whose object entered the world first.
         if (any && (t > bestDistance || (t == bestDistance && !(candidate < best)))) return;
         any = true;
         best = candidate;
@@ -156,9 +157,18 @@ bool BroadphaseQueries::SphereCast(vec3 origin, float radius, vec3 direction, fl
     lo -= btVector3(reach, reach, reach);
     hi += btVector3(reach, reach, reach);
     btScalar length = maxDistance + kSearchSlack * std::max(btScalar(1), maxDistance);
-    SweepSearch<decltype(visit)> search(d, length, lo, hi, visit);
-    bullet.Broadphase().rayTest(o, o + d * length, search, btVector3(-reach, -reach, -reach),
-                                btVector3(reach, reach, reach));
+    // A sweep long along at most one axis is well bounded by its box, and the box search is the cheaper
+    // walk; a long slanted one would meet much of the tree that way, so it follows the ray instead.
+    int longAxes = 0;
+    for (int i = 0; i < 3; ++i) longAxes += maxDistance * std::fabs(direction[i]) > 2 * reach;
+    if (longAxes <= 1) {
+        BoundsSearch<decltype(visit)> search(lo, hi, visit);
+        bullet.Broadphase().aabbTest(lo, hi, search);
+    } else {
+        SweepSearch<decltype(visit)> search(d, length, lo, hi, visit);
+        bullet.Broadphase().rayTest(o, o + d * length, search, btVector3(-reach, -reach, -reach),
+                                    btVector3(reach, reach, reach));
+    }
     if (!any) return false;
     vec3 centre = origin + direction * bestDistance;
     vec3 point = QueryGeometry::ClosestPoint(bestShape, centre);

@@ -1,7 +1,7 @@
 // Scene queries through the broadphase tree: the tree finds the objects whose bounds meet the query's,
-// the query geometry decides. Results come in the world's object order (a compound's children in child
-// order) whatever the shape of the tree, so they do not depend on the history of moves. Internal to
-// platform/physics (brings Bullet in).
+// the query geometry decides. Results come in the order the objects entered the world (a compound's
+// children in child order) whatever the shape of the tree, so they do not depend on the history of moves.
+// Internal to platform/physics (brings Bullet in).
 #pragma once
 
 #include <span>
@@ -32,7 +32,7 @@ public:
 
 private:
     struct Found {
-        int object = 0;  // the world's object order
+        int object = 0;  // the order its object entered the world
         int child = 0;
         Collider* collider = nullptr;
         bool operator<(const Found& other) const {

@@ -59,7 +59,7 @@ bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btB
 BulletWorld::BulletWorld() : config(PoolSizes()) {
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    // Only active objects get new bounds each step; statics sleep and are updated when they move.
+    // Only active objects get new bounds each step; statics are updated when they move.
     world.setForceUpdateAllAabbs(false);
     SoftInfo().m_gravity = gravity;
     // Child-level layer filtering of compound pairs. Shapes without a collider (other users of
@@ -78,8 +78,25 @@ void BulletWorld::SetGravity(const btVector3& value) {
 
 void BulletWorld::AddStatic(btCollisionObject& object) {
     object.setUserIndex(kStaticKind);
+    StampOrder(object);
     object.forceActivationState(ISLAND_SLEEPING);
-    world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Bounds grown by the contact threshold, as the world grows those of its own objects.
+    btVector3 lo, hi,
+        threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    object.setBroadphaseHandle(broadphase.createProxy(
+        lo - threshold, hi + threshold, object.getCollisionShape()->getShapeType(), &object,
+        btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, &dispatcher));
+    ++staticCount;
+}
+
+void BulletWorld::RemoveStatic(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    object.setBroadphaseHandle(nullptr);
+    --staticCount;
 }
 
 }  // namespace platform::detail

@@ -35,12 +35,17 @@ public:
     /// Of the world and of cloth; bodies that use gravity take it when their settings are applied.
     void SetGravity(const btVector3& value);
 
-    /// Adds a collider that no body owns. Statics sleep: Bullet leaves their bounds alone, and whoever
-    /// moves one updates its bounds (UpdateBounds).
+    /// Adds a collider that no body owns. A static gets a broadphase entry but stays out of the world's
+    /// object list, which Bullet walks several times every step: idle statics cost nothing per step.
+    /// Whoever moves one updates its bounds (UpdateBounds).
     void AddStatic(btCollisionObject& object);
-    void RemoveObject(btCollisionObject& object) { world.removeCollisionObject(&object); }
+    void RemoveStatic(btCollisionObject& object);
+    /// Statics in the broadphase.
+    int StaticCount() const { return staticCount; }
     /// Brings an object's broadphase bounds up to its current shape and frame.
     void UpdateBounds(btCollisionObject& object) { world.updateSingleAabb(&object); }
+    /// Stamps the order in which objects entered the world (kept in user index 2), which queries report in.
+    void StampOrder(btCollisionObject& object) { object.setUserIndex2(nextOrder++); }
 
     /// One step of exactly `seconds`: no sub-steps, no interpolation.
     void Step(float seconds) { world.stepSimulation(seconds, 0, seconds); }
@@ -57,6 +62,8 @@ private:
     btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btVector3 gravity{0, -9.81f, 0};
+    int staticCount = 0;
+    int nextOrder = 0;
 };
 
 }  // namespace platform::detail

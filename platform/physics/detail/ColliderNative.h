@@ -22,11 +22,7 @@ struct ColliderNative {
     Rigidbody* owner = nullptr;
     vec3 dims{-1};  // the values the shape was built from (see ColliderShapes::Dims)
     bool dimsDirty = true;
-    long long serial = 0;  // order of arrival, which the world's collider list keeps
-    // While static: what the static object was last placed from (its node's world version and the
-    // centre), so that statics whose node stayed put cost one comparison per step.
-    unsigned staticNodeVersion = 0;
-    vec3 staticCenter{0};
+    bool queued = false;  // in the world's list of statics to place again
 };
 
 }  // namespace platform::detail

@@ -20,7 +20,7 @@ ColliderOwnership::~ColliderOwnership() {
         delete b;
     }
     for (ColliderNative* c : colliders) {
-        if (c->staticObject) bullet.RemoveObject(*c->staticObject);
+        if (c->staticObject) bullet.RemoveStatic(*c->staticObject);
         PhysicsAccess::Attach(*c->collider, nullptr, nullptr);
         delete c;
     }
@@ -30,7 +30,6 @@ void ColliderOwnership::AddCollider(Collider& collider) {
     if (PhysicsAccess::Native(collider)) return;
     auto* c = new ColliderNative();
     c->collider = &collider;
-    c->serial = nextSerial++;
     PhysicsAccess::Attach(collider, &owner, c);
     colliders.push_back(c);
     dimsChanged = true;
@@ -53,6 +52,7 @@ void ColliderOwnership::ColliderChanged(Collider& collider) {
     if (!c) return;
     c->dimsDirty = true;
     dimsChanged = true;
+    if (c->staticObject) QueueStatic(*c);
 }
 
 void ColliderOwnership::AddBody(Rigidbody& body) {
@@ -116,16 +116,30 @@ void ColliderOwnership::AddStatic(ColliderNative& c) {
     c.staticObject = std::move(object);
     PlaceStatic(c);
     bullet.AddStatic(*c.staticObject);
-    auto at = std::lower_bound(statics.begin(), statics.end(), c.serial,
-                               [](const ColliderNative* a, long long serial) { return a->serial < serial; });
-    statics.insert(at, &c);
+    c.collider->GetNode().WatchMoves();
 }
 
 void ColliderOwnership::RemoveStatic(ColliderNative& c) {
     if (!c.staticObject) return;
-    bullet.RemoveObject(*c.staticObject);
+    bullet.RemoveStatic(*c.staticObject);
     c.staticObject.reset();
-    std::erase(statics, &c);
+    c.collider->GetNode().UnwatchMoves();
+    if (c.queued) {
+        std::erase(movedStatics, &c);
+        c.queued = false;
+    }
+}
+
+void ColliderOwnership::QueueStatic(ColliderNative& c) {
+    if (c.queued) return;
+    c.queued = true;
+    movedStatics.push_back(&c);
+}
+
+void ColliderOwnership::NodeMoved(Node& node) {
+    for (int i = 0; i < node.ComponentCount(); ++i)
+        if (auto* collider = dynamic_cast<Collider*>(&node.ComponentAt(i)))
+            if (ColliderNative* c = PhysicsAccess::Native(*collider); c && c->staticObject) QueueStatic(*c);
 }
 
 void ColliderOwnership::PlaceStatic(ColliderNative& c) {
@@ -133,31 +147,26 @@ void ColliderOwnership::PlaceStatic(ColliderNative& c) {
     bool inWorld = object.getBroadphaseHandle() != nullptr;
     if (ColliderShapes::Ensure(c) && inWorld) {
         // A new shape needs a new broadphase entry.
-        bullet.RemoveObject(object);
+        bullet.RemoveStatic(object);
         object.setCollisionShape(c.shape.get());
         object.setWorldTransform(ColliderFrame(*c.collider));
         bullet.AddStatic(object);
-    } else {
-        btTransform frame = ColliderFrame(*c.collider);
-        if (!SameTransform(frame, object.getWorldTransform())) {
-            object.setWorldTransform(frame);
-            if (inWorld) bullet.UpdateBounds(object);
-        }
+        return;
     }
-    c.staticNodeVersion = c.collider->GetNode().WorldVersion();
-    c.staticCenter = c.collider->Center();
+    btTransform frame = ColliderFrame(*c.collider);
+    if (!SameTransform(frame, object.getWorldTransform())) {
+        object.setWorldTransform(frame);
+        if (inWorld) bullet.UpdateBounds(object);
+    }
 }
 
 void ColliderOwnership::SyncStatics() {
-    // Statics whose node stayed put (its world version unchanged) and whose centre and values were not
-    // edited are passed over: a stage of thousands of idle statics costs one comparison each.
-    for (ColliderNative* c : statics) {
-        const Collider& collider = *c->collider;
-        if (c->collider->GetNode().WorldVersion() == c->staticNodeVersion &&
-            collider.Center() == c->staticCenter && !c->dimsDirty)
-            continue;
+    // Placing reads the node's world placement, so its next move is heard again.
+    for (ColliderNative* c : movedStatics) {
+        c->queued = false;
         PlaceStatic(*c);
     }
+    movedStatics.clear();
 }
 
 void ColliderOwnership::Sync(bool forQuery) {

@@ -1,7 +1,8 @@
 // Which body owns which collider: the world's records of colliders and bodies, the nearest enabled body
 // above each collider, and the static objects of the colliders no body owns. Ownership is worked out
-// again, lazily, whenever colliders or bodies come and go or a node changes parent. Internal to
-// platform/physics (brings Bullet in).
+// again, lazily, whenever colliders or bodies come and go or a node changes parent. A static is placed
+// again only when its node tells it moved or its values were set, so idle statics cost nothing per step.
+// Internal to platform/physics (brings Bullet in).
 #pragma once
 
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace platform {
 class Collider;
+class Node;
 class PhysicsWorld;
 class Rigidbody;
 }  // namespace platform
@@ -36,6 +38,8 @@ public:
     void RemoveBody(Rigidbody& body);
     /// Owners are worked out again before the next step or query.
     void MarkTopologyDirty() { topologyDirty = true; }
+    /// The statics on `node` are placed again before the next step or query.
+    void NodeMoved(Node& node);
 
     /// Works out owners if anything changed since the last time.
     void ResolveOwners();
@@ -52,15 +56,15 @@ private:
     void RemoveStatic(ColliderNative& c);
     /// Places a static at its collider's current frame and shape.
     void PlaceStatic(ColliderNative& c);
+    void QueueStatic(ColliderNative& c);
     void SyncStatics();
 
     PhysicsWorld& owner;
     BulletWorld& bullet;
     BodyCompounds& compounds;
-    std::vector<ColliderNative*> colliders;  // owned
-    std::vector<ColliderNative*> statics;    // those with a static object, in the order of `colliders`
-    std::vector<BodyNative*> bodies;         // owned
-    long long nextSerial = 0;
+    std::vector<ColliderNative*> colliders;     // owned
+    std::vector<ColliderNative*> movedStatics;  // statics whose node moved or whose values changed
+    std::vector<BodyNative*> bodies;            // owned
     bool topologyDirty = false;
     bool dimsChanged = false;  // some collider's dimsDirty was set since the last sync
 };

@@ -55,18 +55,22 @@ TEST_F(ClothTest, StartsAgainFromItsRestShapeWhenReEnabled) {
         ExpectNear(cloth.Vertex(i), cloth.GetNode().TransformPoint(cloth.RestVertex(i)), 1e-5f);
 }
 
-TEST_F(ClothTest, CollidesWithTheCharacter) {
-    // A kinematic body right under the cape's free part holds it up.
-    Node& actor = scene.CreateNode("Actor");
-    Body(actor, true);
-    Box("Back", {0, 2.5f, 0.6f}, {2, 0.2f, 1}, 0, &actor);
-    Cloth& cloth = FlatCape({0, 3, 0});
-    StepPhysics(100);
-    for (int i = 6; i < cloth.VertexCount(); ++i) {
-        vec3 v = cloth.Vertex(i);
-        if (v.z > 0.2f && v.z < 1.0f && std::abs(v.x) < 0.9f) {
-            EXPECT_GT(v.y, 2.5f) << "vertex " << i;
+TEST_F(ClothTest, CollidesWithTheCharacterAndWithStatics) {
+    // A kinematic body, or a static collider, right under the cape's free part holds it up.
+    for (bool body : {true, false}) {
+        Node& actor = scene.CreateNode("Actor");
+        if (body) Body(actor, true);
+        Box("Back", {0, 2.5f, 0.6f}, {2, 0.2f, 1}, 0, &actor);
+        Cloth& cloth = FlatCape({0, 3, 0});
+        StepPhysics(100);
+        for (int i = 6; i < cloth.VertexCount(); ++i) {
+            vec3 v = cloth.Vertex(i);
+            if (v.z > 0.2f && v.z < 1.0f && std::abs(v.x) < 0.9f) {
+                EXPECT_GT(v.y, 2.5f) << "vertex " << i << (body ? " on the body" : " on the static");
+            }
         }
+        scene.DestroyImmediate(cloth.GetNode());
+        scene.DestroyImmediate(actor);
     }
 }
 

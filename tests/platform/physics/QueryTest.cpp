@@ -160,6 +160,28 @@ TEST_F(QueryTest, SphereCastMeetsSpheresCapsulesAndRoundedBoxEdges) {
     ExpectNear(hit.point, {1, 0, -10}, 1e-4f);
 }
 
+// Statics are placed again only when told: by their node moving (itself or a parent) or by a setter.
+TEST_F(QueryTest, StaticsFollowTheirNodesAndTheirSetters) {
+    Node& holder = scene.CreateNode("Holder");
+    Node& ball = Sphere("Ball", {0, 0, 0}, 0.5f, 0, &holder);
+    auto& collider = *ball.GetComponent<SphereCollider>();
+    std::array<Collider*, 1> buffer{};
+    auto foundAt = [&](vec3 point) { return Physics::OverlapSphere(scene, point, 0.05f, buffer); };
+    StepPhysics(2);
+    EXPECT_EQ(foundAt({0, 0, 0}), 1);
+    holder.SetPosition({5, 0, 0});
+    StepPhysics(1);
+    EXPECT_EQ(foundAt({5, 0, 0}), 1) << "a parent moved";
+    EXPECT_EQ(foundAt({0, 0, 0}), 0);
+    collider.SetCenter({0, 2, 0});
+    EXPECT_EQ(foundAt({5, 2, 0}), 1) << "a new centre";
+    collider.SetRadius(1.5f);
+    EXPECT_EQ(foundAt({5, 3.4f, 0}), 1) << "a new radius";
+    StepPhysics(1);
+    ball.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(foundAt({5, 4 + 2.9f, 0}), 1) << "a new scale moves the centre and grows the radius";
+}
+
 TEST_F(QueryTest, QueriesSeeNodesMovedSinceTheLastStep) {
     Node& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
     StepPhysics(1);
@@ -260,7 +282,12 @@ TEST_F(QueryTest, QueriesFindWhatTestingEveryColliderFinds) {
             n = Physics::OverlapBox(scene, center, half, buffer, rotation);
             EXPECT_EQ(sorted({buffer.begin(), buffer.begin() + n}), sorted(boxHits)) << "step " << step;
 
+            // Slanted casts and casts along an axis (searched in different ways).
             vec3 direction = Normalize(vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+            if (q % 3 == 0) {
+                direction = vec3(0);
+                direction[(q / 3) % 3] = step % 2 ? 1.0f : -1.0f;
+            }
             float castRadius = uniform(0, 0.5f), reach = uniform(0, 12);
             float nearest = std::numeric_limits<float>::infinity();
             for (Collider* c : colliders) {

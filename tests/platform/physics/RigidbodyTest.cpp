@@ -184,6 +184,20 @@ TEST_F(RigidbodyTest, UpwardsModifierLiftsThePush) {
     EXPECT_GT(body.Velocity().x, 0.0f);
 }
 
+TEST_F(RigidbodyTest, MoreContactsThanTheWorldReservesStillSimulate) {
+    // 160 balls on the floor and against each other: more contact pairs than the pools made with the
+    // world hold, so the rest come from the allocator.
+    Floor();
+    std::vector<Node*> balls;
+    for (int i = 0; i < 160; ++i) {
+        balls.push_back(
+            &Sphere("Ball", {-9.5f + 0.3f * float(i % 64), 0.2f + 0.35f * float(i / 64), 0}, 0.15f));
+        Body(*balls.back());
+    }
+    StepPhysics(60);
+    for (Node* ball : balls) EXPECT_GT(ball->Position().y, 0.1f) << "nothing falls through the floor";
+}
+
 TEST_F(RigidbodyTest, IgnoredLayerPairsPassThroughEachOther) {
     Physics::IgnoreLayerCollision(8, 9);
     Floor(8);

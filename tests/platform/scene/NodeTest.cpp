@@ -55,22 +55,48 @@ TEST(NodeTest, SetParentKeepsWorldOrLocal) {
     EXPECT_EQ(n.Parent(), &a);
 }
 
+// Records what the scene tells its systems about the tree.
+struct TreeListener : SceneSystem {
+    std::vector<Node*> reparented, moved;
+    void ParentChanged(Node& node) override { reparented.push_back(&node); }
+    void NodeMoved(Node& node) override { moved.push_back(&node); }
+};
+
 TEST(NodeTest, SystemsHearOfEachParentChangeOnce) {
-    struct Listener : SceneSystem {
-        std::vector<Node*> moved;
-        void ParentChanged(Node& node) override { moved.push_back(&node); }
-    };
     Scene scene;
-    auto& listener = scene.AddSystem(std::make_unique<Listener>());
+    auto& listener = scene.AddSystem(std::make_unique<TreeListener>());
     Node& a = scene.CreateNode("A");
     Node& n = scene.CreateNode("N", &a);
-    EXPECT_TRUE(listener.moved.empty()) << "making nodes is not a move";
+    EXPECT_TRUE(listener.reparented.empty()) << "making nodes is not a move";
     n.SetParent(&a);  // already there
     a.SetParent(&n);  // a cycle, refused
-    EXPECT_TRUE(listener.moved.empty());
+    EXPECT_TRUE(listener.reparented.empty());
     n.SetParent(nullptr);
     a.SetParent(&n, false);
-    EXPECT_EQ(listener.moved, (std::vector<Node*>{&n, &a}));
+    EXPECT_EQ(listener.reparented, (std::vector<Node*>{&n, &a}));
+}
+
+TEST(NodeTest, WatchedNodesAreHeardOfWhenTheyOrTheirAncestorsMove) {
+    Scene scene;
+    auto& listener = scene.AddSystem(std::make_unique<TreeListener>());
+    Node& root = scene.CreateNode("Root");
+    Node& watched = scene.CreateNode("Watched", &root);
+    Node& other = scene.CreateNode("Other", &root);
+    watched.WatchMoves();
+    (void)watched.Position();
+    (void)other.Position();
+    other.SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(listener.moved.empty()) << "unwatched nodes are not heard";
+    root.SetLocalPosition({0, 1, 0});
+    watched.SetLocalPosition({0, 2, 0});  // not read since the last move: already heard
+    EXPECT_EQ(listener.moved, (std::vector<Node*>{&watched}));
+    (void)watched.Position();
+    watched.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(listener.moved.size(), 2u);
+    watched.UnwatchMoves();
+    (void)watched.Position();
+    root.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(listener.moved.size(), 2u);
 }
 
 TEST(NodeTest, LookupsWalkDepthFirstAndSkipInactive) {

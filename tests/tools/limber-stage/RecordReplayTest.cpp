@@ -1,0 +1,104 @@
+// An attempt played through pointer events and written down by the recorder replays, through limber,
+// to the verdict it had.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/flow/IrisFailed.h"
+#include "game/flow/IrisFinish.h"
+#include "game/play/PlayEventLog.h"
+#include "game/play/PlayRecorder.h"
+#include "platform/assets/AssetDatabase.h"
+#include "tests/e2e/MainSceneFixture.h"
+#include "tools/limber-stage/StageTool.h"
+
+namespace game {
+namespace {
+
+using platform::vec2;
+
+class RecordReplayTest : public testing::MainSceneFixture {};
+
+TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
+    struct Case {
+        BodyPart part;
+        vec2 to;
+        PlayEvent verdict;
+    } cases[] = {
+        {BodyPart::FootLeft, {0.3f, 0.15f}, PlayEvent::Clear},  // into the star
+        {BodyPart::HandLeft, {0.3f, 1.1f}, PlayEvent::Fail},    // the star wants the foot
+    };
+    PlayEventLog events;
+    ASSERT_TRUE(game.Load());
+    ASSERT_TRUE(events.Attach(scene));
+    PlayRecorder recorder(scene, events);
+    engine.endOfFrameHook = [&] {
+        events.AfterFrame();
+        recorder.AfterFrame();
+    };
+    limber::StageTool tool(LIMBER_BINARY, platform::AssetDatabase::Root(), dataDir / "results.txt");
+    auto stage = tool.Select({"1"});
+    ASSERT_TRUE(stage) << stage.ErrorMessage();
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PlayEventName(c.verdict));
+        StoreStage(1);
+        if (!first) {
+            game.mainScene->irisFinish->Hide();
+            game.mainScene->irisFailed->Hide();
+            game.mainScene->Restart();
+        }
+        first = false;
+        recorder.Begin({540, 960}, 1);
+        game.Run(0.5f);
+        ASSERT_TRUE(game.Drag(c.part, c.to, 0.4f));
+        game.Run(0.2f);
+        ASSERT_TRUE(game.Tap("StartButton"));
+        std::size_t seen = events.Entries().size();
+        auto judged = [&] {
+            for (std::size_t i = seen; i < events.Entries().size(); ++i)
+                if (IsResult(events.Entries()[i].event)) return true;
+            return false;
+        };
+        for (int i = 0; i < 600 && !judged(); ++i) game.Step();
+        ASSERT_TRUE(judged());
+
+        PlayScript script = recorder.Script();
+        ASSERT_GE(script.steps.size(), 3u);
+        EXPECT_EQ(script.stage, 1);
+        const ScriptStep& last = script.steps.back();
+        EXPECT_EQ(last.kind, ScriptStep::Kind::WaitFor);
+        EXPECT_EQ(last.event, c.verdict);
+        auto drag = std::find_if(script.steps.begin(), script.steps.end(),
+                                 [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Drag; });
+        ASSERT_NE(drag, script.steps.end()) << script.ToJson();
+        EXPECT_EQ(drag->part, c.part);
+
+        limber::ReplayResult replay = tool.Replay(stage->front(), script);
+        EXPECT_EQ(replay.exitCode, 0) << replay.reason << "\n" << script.ToJson();
+        EXPECT_EQ(replay.cleared, c.verdict == PlayEvent::Clear) << replay.reason << "\n" << script.ToJson();
+    }
+    engine.endOfFrameHook = nullptr;
+}
+
+// What a recording is written as reads back as the same steps.
+TEST(PlayScriptTest, ScriptsWrittenOutReadBackTheSame) {
+    auto read = PlayScript::Parse("script", R"({ "window": [1080, 1920], "stage": 3, "steps": [
+        { "wait": 0.25 }, { "drag": "HandRight", "to": [0.125, -1.5], "seconds": 0.7 }, { "tap": "Next \"A\"" },
+        { "pointer": "move", "at": [10, 20.5] }, { "key": "back" }, { "waitFor": "fail", "timeout": 4 } ] })");
+    ASSERT_TRUE(read) << read.ErrorMessage();
+    auto again = PlayScript::Parse("again", read->ToJson());
+    ASSERT_TRUE(again) << again.ErrorMessage() << "\n" << read->ToJson();
+    EXPECT_EQ(again->ToJson(), read->ToJson());
+    ASSERT_EQ(again->steps.size(), 6u);
+    EXPECT_EQ(again->steps[1].part, BodyPart::HandRight);
+    EXPECT_EQ(again->steps[1].to, vec2(0.125f, -1.5f));
+    EXPECT_EQ(again->steps[2].element, "Next \"A\"");
+    EXPECT_EQ(again->steps[3].at, vec2(10, 20.5f));
+    EXPECT_EQ(again->steps[5].event, PlayEvent::Fail);
+    EXPECT_EQ(again->window->width, 1080);
+    EXPECT_EQ(again->stage, 3);
+}
+
+}  // namespace
+}  // namespace game

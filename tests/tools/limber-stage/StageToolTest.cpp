@@ -1,0 +1,175 @@
+// Scripted play through the real limber binary: bad scripts and failed steps, repeatable events, and
+// proofs that clear only with their own poses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets/AssetDatabase.h"
+#include "tools/limber-stage/StageTool.h"
+
+namespace limber {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StageToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int run = 0;
+        dir = fs::temp_directory_path() /
+              ("limber-stage-test-" + std::to_string(getpid()) + "-" + std::to_string(run++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    struct Run {
+        int exitCode;
+        std::string output;
+    };
+    // limber headless on `script` from a fresh data folder; more arguments after.
+    Run Limber(const std::string& script, std::vector<std::string> more = {}) {
+        static int n = 0;
+        std::string id = std::to_string(n++);
+        fs::path file = dir / ("script" + id + ".json"), output = dir / ("output" + id + ".txt");
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {"--headless", "--data-dir", (dir / ("data" + id)).string(),
+                                         "--input", file.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        int code = StageTool::RunProcess(LIMBER_BINARY, args, output);
+        std::ifstream in(output);
+        std::stringstream text;
+        text << in.rdbuf();
+        return {code, text.str()};
+    }
+    std::string Read(const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    StageTool Tool() const {
+        return StageTool(LIMBER_BINARY, platform::AssetDatabase::Root(), dir / "results.txt");
+    }
+
+    fs::path dir;
+};
+
+struct ScriptCase {
+    std::string script;
+    int exitCode;
+    std::string message;
+};
+
+// Posed on stage 1 and waiting to pose: the steps after this prefix are the case's own.
+const std::string kPosing = R"({ "stage": 1, "steps": [ { "waitFor": "posing" }, { "wait": 0.3 }, )";
+
+TEST_F(StageToolTest, ScriptsThatCannotBeReadExitWithTwoAndNameTheStep) {
+    const ScriptCase cases[] = {
+        {"{ \"steps\": [ { \"wait\": ", 2, "malformed JSON"},
+        {R"({ "steps": [ { "wait": 0.1 }, { "jump": 1 } ] })", 2, "step 2: unknown step \"jump\""},
+        {R"({ "steps": [ { "drag": "Tail", "to": [0, 1] } ] })", 2, "step 1: unknown body part \"Tail\""},
+        {R"({ "steps": [ { "waitFor": "win" } ] })", 2, "step 1: unknown event \"win\""},
+        {R"({ "steps": [ { "drag": "Head", "to": [0, 1], "secnds": 1 } ] })", 2,
+         "step 1: unknown field \"secnds\""},
+        {R"({ "steps": [ { "drag": "Head", "to": [0] } ] })", 2, "step 1: \"to\" needs [x, y]"},
+        {R"({ "steps": [ { "wait": -1 } ] })", 2, "step 1: \"wait\" needs seconds"},
+        {R"({ "stage": 0, "steps": [] })", 2, "\"stage\" needs a stage number"},
+        {R"({ "window": [1080], "steps": [] })", 2, "\"window\" needs [width, height]"},
+    };
+    for (const ScriptCase& c : cases) {
+        Run run = Limber(c.script);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.script << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.script << "\n" << run.output;
+    }
+    Run missing = Limber("", {"--input", (dir / "none.json").string()});
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("none.json"), std::string::npos) << missing.output;
+}
+
+TEST_F(StageToolTest, StepsThatCannotBeDoneExitWithThreeAndSayWhatHappened) {
+    const ScriptCase cases[] = {
+        {kPosing + R"({ "tap": "NoSuchButton" } ] })", 3,
+         "step 3 (tap NoSuchButton): no active UI element named \"NoSuchButton\""},
+        // The start button shows only after a grip has been released once.
+        {kPosing + R"({ "tap": "StartButton" } ] })", 3, "step 3 (tap StartButton): no active UI element"},
+        // In play the grips are gone.
+        {kPosing + R"({ "drag": "FootLeft", "to": [0.3, 0.15] }, { "tap": "StartButton" },
+                      { "drag": "HandLeft", "to": [0.3, 1.0] } ] })",
+         3, "step 5 (drag HandLeft): the part's grip is hidden"},
+        // The left hand's grip now lies under the right hand's, which is drawn over it.
+        {kPosing + R"({ "drag": "HandLeft", "to": [0.2, 1.1] }, { "drag": "HandRight", "to": [0.2, 1.1] },
+                      { "drag": "HandLeft", "to": [0.3, 1.0] } ] })",
+         3, "step 5 (drag HandLeft): the press on its grip at"},
+        // The star wants the foot: a hand up fails the stage.
+        {kPosing + R"({ "drag": "HandLeft", "to": [0.3, 1.1] }, { "tap": "StartButton" },
+                      { "waitFor": "clear", "timeout": 8 } ] })",
+         3, "step 5 (waitFor clear): saw fail at frame"},
+        {kPosing + R"({ "waitFor": "play", "timeout": 0.5 } ] })", 3,
+         "step 3 (waitFor play): no play within 0.5 s"},
+    };
+    for (const ScriptCase& c : cases) {
+        Run run = Limber(c.script);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.script << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.script << "\n" << run.output;
+    }
+}
+
+TEST_F(StageToolTest, TwoRunsOfOneScriptGiveTheSameEventsFrameForFrame) {
+    StageTool tool = Tool();
+    auto stages = tool.Select({"2"});
+    ASSERT_TRUE(stages) << stages.ErrorMessage();
+    std::string proof = Read(stages->front().proof);
+    std::string logs[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path events = dir / ("events" + std::to_string(i) + ".jsonl");
+        Run run = Limber(proof, {"--events", events.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        logs[i] = Read(events);
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(logs[0].find("\"event\": \"stage\", \"number\": 2"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("\"event\": \"clear\""), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("\"event\": \"end\", \"stageNum\": 3}\n"), std::string::npos) << logs[0];
+}
+
+TEST_F(StageToolTest, AProofClearsWithItsOwnDragsAndFailsWithThemMovedFarAway) {
+    StageTool tool = Tool();
+    auto stages = tool.Select({"01-reach"});
+    ASSERT_TRUE(stages) << stages.ErrorMessage();
+    auto proof = tool.Proof(stages->front());
+    ASSERT_TRUE(proof) << proof.ErrorMessage();
+    ReplayResult cleared = tool.Replay(stages->front(), *proof);
+    EXPECT_TRUE(cleared.cleared) << cleared.reason;
+    EXPECT_GT(cleared.frame, 0);
+
+    game::PlayScript far = *proof;
+    for (game::ScriptStep& step : far.steps)
+        if (step.kind == game::ScriptStep::Kind::Drag) step.to += platform::vec2(-0.6f, 0.5f);
+    ReplayResult failed = tool.Replay(stages->front(), far);
+    EXPECT_FALSE(failed.cleared);
+    EXPECT_NE(failed.reason.find("saw fail"), std::string::npos) << failed.reason;
+}
+
+TEST_F(StageToolTest, StagesAreNamedByNumberNameOrFile) {
+    StageTool tool = Tool();
+    std::vector<StageEntry> all = tool.Stages();
+    ASSERT_GE(all.size(), 4u);
+    for (std::string name : {std::string("3"), all[2].name, all[2].file.string(), all[2].proof.string()}) {
+        auto chosen = tool.Select({name});
+        ASSERT_TRUE(chosen) << name << ": " << chosen.ErrorMessage();
+        EXPECT_EQ(chosen->front().name, all[2].name) << name;
+    }
+    auto unknown = tool.Select({"99-nowhere"});
+    ASSERT_FALSE(unknown);
+    EXPECT_NE(unknown.ErrorMessage().find("99-nowhere"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace limber

@@ -1,0 +1,341 @@
+#include "tools/limber-stage/StageTool.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "platform/assets/JsonTree.h"
+#include "platform/core/CheckedFile.h"
+
+extern char** environ;
+
+namespace limber {
+
+namespace fs = std::filesystem;
+using platform::JsonValue;
+using platform::MakeError;
+
+namespace {
+
+constexpr std::size_t kMaxReadBytes = 16 << 20;
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+// A fresh, private folder under the system's temporary folder.
+platform::Result<fs::path> MakeDataFolder() {
+    std::string pattern = (fs::temp_directory_path() / "limber-stage-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return MakeError("cannot make a data folder under " + pattern);
+    return fs::path(pattern);
+}
+
+}  // namespace
+
+int StageTool::RunProcess(const fs::path& program, const std::vector<std::string>& args,
+                          const fs::path& output) {
+    std::vector<char*> argv;
+    std::string name = program.string();
+    argv.push_back(name.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, name.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+// The last line of limber's output that it wrote itself ("limber: ..."), else the last line.
+std::string LastMessage(const fs::path& output) {
+    std::ifstream in(output);
+    std::string last, own;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        last = line;
+        if (line.rfind("limber: ", 0) == 0) own = line.substr(8);
+    }
+    return own.empty() ? last : own;
+}
+
+}  // namespace
+
+StageTool::StageTool(fs::path limber, fs::path contentRoot, fs::path resultsFile)
+    : limber(std::move(limber)), contentRoot(std::move(contentRoot)), resultsFile(std::move(resultsFile)) {}
+
+std::vector<StageEntry> StageTool::Stages() const {
+    std::vector<StageEntry> stages;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(contentRoot / "stages", ec)) {
+        fs::path file = item.path();
+        std::string name = file.filename().string();
+        if (!item.is_regular_file(ec) || file.extension() != ".json" ||
+            name.find(".proof.") != std::string::npos)
+            continue;
+        stages.push_back(
+            {0, file.stem().string(), file, file.parent_path() / (file.stem().string() + ".proof.json")});
+    }
+    std::sort(stages.begin(), stages.end(),
+              [](const StageEntry& a, const StageEntry& b) { return a.name < b.name; });
+    for (std::size_t i = 0; i < stages.size(); ++i) stages[i].number = int(i) + 1;
+    return stages;
+}
+
+platform::Result<std::vector<StageEntry>> StageTool::Select(const std::vector<std::string>& names) const {
+    std::vector<StageEntry> all = Stages();
+    if (names.empty()) return all;
+    std::vector<StageEntry> chosen;
+    for (const std::string& name : names) {
+        std::string stem = fs::path(name).filename().string();
+        for (const char* suffix : {".proof.json", ".json"})
+            if (stem.size() > std::strlen(suffix) && stem.ends_with(suffix)) {
+                stem.resize(stem.size() - std::strlen(suffix));
+                break;
+            }
+        auto found = std::find_if(all.begin(), all.end(), [&](const StageEntry& s) {
+            return s.name == stem || std::to_string(s.number) == stem ||
+                   (stem.size() == 2 && s.name.rfind(stem + "-", 0) == 0);
+        });
+        if (found == all.end())
+            return MakeError("no stage \"" + name + "\" in " + (contentRoot / "stages").string() +
+                             " (limber-stage list shows them)");
+        chosen.push_back(*found);
+    }
+    return chosen;
+}
+
+platform::Result<game::PlayScript> StageTool::Proof(const StageEntry& stage) const {
+    auto script = game::PlayScript::Load(stage.proof.string());
+    if (!script) return MakeError(script.ErrorMessage());
+    if (!script->stage || *script->stage != stage.number)
+        return MakeError(stage.proof.string() + ": a proof sets \"stage\" to its own stage's number, " +
+                         std::to_string(stage.number));
+    return script;
+}
+
+ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& script) const {
+    ReplayResult result;
+    auto folder = MakeDataFolder();
+    if (!folder) {
+        result.reason = folder.ErrorMessage();
+        return result;
+    }
+    fs::path dir = *folder;
+    fs::path scriptFile = dir / "script.json", events = dir / "events.jsonl", output = dir / "output.txt";
+    {
+        std::ofstream out(scriptFile);
+        out << script.ToJson();
+    }
+    auto started = std::chrono::steady_clock::now();
+    result.exitCode =
+        RunProcess(limber,
+                   {"--headless", "--scene", "scenes/main.json", "--data-dir", (dir / "data").string(),
+                    "--input", scriptFile.string(), "--events", events.string()},
+                   output);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    std::string verdict;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) {
+        auto doc = platform::JsonTree::Parse("events", line);
+        if (!doc) continue;
+        JsonValue e = doc->Root();
+        std::string name = e.Get("event").IsString() ? e.Get("event").String() : "";
+        if (name == "clear" || name == "fail" || (name == "end" && verdict.empty())) {
+            if (name != "end") verdict = name;
+            result.frame = e.Get("frame").IsNumber() ? static_cast<long long>(e.Get("frame").Number()) : 0;
+            result.time = e.Get("time").IsNumber() ? e.Get("time").Number() : 0;
+        }
+    }
+    result.cleared = result.exitCode == 0 && verdict == "clear";
+    if (!result.cleared) {
+        if (result.exitCode == -1)
+            result.reason = "limber could not be run: " + limber.string();
+        else if (result.exitCode != 0)
+            result.reason = LastMessage(output);
+        else
+            result.reason =
+                verdict.empty() ? "no verdict before the script ended" : "the verdict was " + verdict;
+        // Messages name the replayed copy; the stage's own proof is the file to look at.
+        for (auto at = result.reason.find(scriptFile.string()); at != std::string::npos;
+             at = result.reason.find(scriptFile.string()))
+            result.reason.replace(at, scriptFile.string().size(), stage.proof.filename().string());
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return result;
+}
+
+game::PlayScript StageTool::Nudged(const game::PlayScript& proof, float nudge, unsigned seed) {
+    game::PlayScript nudged = proof;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (game::ScriptStep& step : nudged.steps) {
+        if (step.kind != game::ScriptStep::Kind::Drag) continue;
+        // Uniform over the disc: the radius goes as the square root of a uniform draw.
+        float angle = unit(random) * 6.2831853f;
+        float radius = nudge * std::sqrt(unit(random));
+        step.to += platform::vec2(std::cos(angle), std::sin(angle)) * radius;
+    }
+    return nudged;
+}
+
+namespace {
+
+platform::Result<platform::JsonTree> ReadTemplate(const StageEntry& stage) {
+    auto text = platform::CheckedFile::Read(stage.file, kMaxReadBytes);
+    if (!text) return MakeError(text.ErrorMessage());
+    return platform::JsonTree::Parse(stage.file.string(), *text);
+}
+
+}  // namespace
+
+std::string StageTool::Kind(const StageEntry& stage) const {
+    auto doc = ReadTemplate(stage);
+    if (!doc) return "unreadable";
+    JsonValue components = doc->Root().Get("components");
+    for (std::size_t i = 0; i < components.Size(); ++i) {
+        JsonValue c = components.At(i);
+        if (!c.Get("type").IsString() || c.Get("type").String() != "Stage") continue;
+        auto on = [&](const char* key) { return c.Get(key).IsBool() && c.Get(key).Bool(); };
+        if (c.Get("superman").IsString()) return "flying";
+        if (on("kissToClear")) return "kiss";
+        if (on("standToClear")) return "stand";
+        return "check points";
+    }
+    return "no Stage component";
+}
+
+std::string StageTool::Instruction(const StageEntry& stage) const {
+    auto doc = ReadTemplate(stage);
+    if (!doc) return "";
+    JsonValue children = doc->Root().Get("children");
+    for (std::size_t i = 0; i < children.Size(); ++i) {
+        JsonValue label = children.At(i).Get("set").Get("Panel/Label:Text").Get("text");
+        if (label.IsString()) return label.String();
+    }
+    return "";
+}
+
+std::string StageTool::LastRobustness(const StageEntry& stage) const {
+    std::ifstream in(resultsFile);
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        double share = 0, nudge = 0;
+        int trials = 0;
+        if (fields >> name >> share >> nudge >> trials && name == stage.name)
+            found = Format("%.2f at nudge %g", share, nudge) + " (" + std::to_string(trials) + " trials)";
+    }
+    return found;
+}
+
+void StageTool::StoreRobustness(const StageEntry& stage, double share, float nudge, int trials) const {
+    std::error_code ec;
+    fs::create_directories(resultsFile.parent_path(), ec);
+    std::ofstream out(resultsFile, std::ios::app);
+    out << stage.name << ' ' << share << ' ' << nudge << ' ' << trials << '\n';
+}
+
+int StageTool::Verify(const std::vector<std::string>& names) const {
+    auto stages = Select(names);
+    if (!stages) {
+        std::cerr << "limber-stage: " << stages.ErrorMessage() << "\n";
+        return 2;
+    }
+    if (stages->empty()) {
+        std::cerr << "limber-stage: no stages in " << (contentRoot / "stages").string() << "\n";
+        return 1;
+    }
+    int failed = 0;
+    double wall = 0, game = 0;
+    for (const StageEntry& stage : *stages) {
+        auto proof = Proof(stage);
+        ReplayResult r;
+        if (proof)
+            r = Replay(stage, *proof);
+        else
+            r.reason = proof.ErrorMessage();
+        wall += r.wallSeconds;
+        game += r.time;
+        if (!r.cleared) ++failed;
+        std::printf("%-16s %-8s frame %5lld  %6.2f s", stage.name.c_str(), r.cleared ? "cleared" : "FAILED",
+                    r.frame, r.time);
+        if (!r.cleared) std::printf("  %s", r.reason.c_str());
+        std::printf("\n");
+    }
+    std::printf("%zu stages, %d failed; %.2f s of play in %.2f s (%.1fx real time)\n", stages->size(), failed,
+                game, wall, wall > 0 ? game / wall : 0.0);
+    return failed ? 1 : 0;
+}
+
+int StageTool::Robustness(const std::string& name, int trials, float nudge, unsigned seed) const {
+    auto stages = Select({name});
+    if (!stages) {
+        std::cerr << "limber-stage: " << stages.ErrorMessage() << "\n";
+        return 2;
+    }
+    const StageEntry& stage = stages->front();
+    auto proof = Proof(stage);
+    if (!proof) {
+        std::cerr << "limber-stage: " << proof.ErrorMessage() << "\n";
+        return 1;
+    }
+    int cleared = 0;
+    for (int i = 0; i < trials; ++i) {
+        ReplayResult r = Replay(stage, Nudged(*proof, nudge, seed + unsigned(i)));
+        cleared += r.cleared ? 1 : 0;
+        std::printf("trial %3d  %-8s frame %5lld  %6.2f s%s%s\n", i + 1, r.cleared ? "cleared" : "failed",
+                    r.frame, r.time, r.cleared ? "" : "  ", r.cleared ? "" : r.reason.c_str());
+    }
+    double share = trials > 0 ? double(cleared) / trials : 0;
+    std::printf("%s: %d of %d trials clear (%.2f) at nudge %g\n", stage.name.c_str(), cleared, trials, share,
+                nudge);
+    StoreRobustness(stage, share, nudge, trials);
+    return 0;
+}
+
+int StageTool::List() const {
+    std::vector<StageEntry> stages = Stages();
+    for (const StageEntry& stage : stages) {
+        std::string verdict = "no proof";
+        if (auto proof = Proof(stage)) {
+            ReplayResult r = Replay(stage, *proof);
+            verdict = r.cleared ? Format("cleared at %.2f s", r.time) : "FAILED: " + r.reason;
+        } else if (fs::exists(stage.proof)) {
+            verdict = "bad proof: " + proof.ErrorMessage();
+        }
+        std::string robust = LastRobustness(stage);
+        std::printf("%2d  %-14s %-12s \"%s\"\n    proof: %s; robustness: %s\n", stage.number,
+                    stage.name.c_str(), Kind(stage).c_str(), Instruction(stage).c_str(), verdict.c_str(),
+                    robust.empty() ? "not measured" : robust.c_str());
+    }
+    return 0;
+}
+
+}  // namespace limber

@@ -1,0 +1,81 @@
+// limber-stage: replays each stage's proof in the real game (the limber binary, headless, from a fresh
+// data folder), measures how robust a proof is to nudged drag targets, and lists the stage set.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/play/PlayScript.h"
+#include "platform/core/Result.h"
+
+namespace limber {
+
+struct StageEntry {
+    /// 1-based position in the stage list (the file names' order).
+    int number = 0;
+    /// File name without ".json" ("03-stand").
+    std::string name;
+    std::filesystem::path file;
+    std::filesystem::path proof;
+};
+
+/// How one replay ended.
+struct ReplayResult {
+    bool cleared = false;
+    /// Frame and game seconds of the verdict (clear or fail); the end when there was none.
+    long long frame = 0;
+    double time = 0;
+    /// limber's exit code.
+    int exitCode = 0;
+    /// Why it did not clear (limber's message, or the verdict seen).
+    std::string reason;
+    /// Real seconds the replay took.
+    double wallSeconds = 0;
+};
+
+class StageTool {
+public:
+    /// `limber`: the game binary; `contentRoot`: the content folder; `resultsFile`: where robustness
+    /// figures are kept between runs.
+    StageTool(std::filesystem::path limber, std::filesystem::path contentRoot,
+              std::filesystem::path resultsFile);
+
+    /// Every stage template in content/stages, in play order.
+    std::vector<StageEntry> Stages() const;
+    /// The stages named by number ("3"), name ("03-stand") or file; an error names the unknown one.
+    platform::Result<std::vector<StageEntry>> Select(const std::vector<std::string>& names) const;
+
+    /// Replays `script` for `stage` headless from a fresh data folder.
+    ReplayResult Replay(const StageEntry& stage, const game::PlayScript& script) const;
+    /// Reads the stage's proof and checks that it plays that stage.
+    platform::Result<game::PlayScript> Proof(const StageEntry& stage) const;
+    /// The proof with every drag target moved by a random offset of up to `nudge` units (in a disc).
+    static game::PlayScript Nudged(const game::PlayScript& proof, float nudge, unsigned seed);
+
+    /// "check points", "kiss", "stand" or "flying", and the instruction text, from the template.
+    std::string Kind(const StageEntry& stage) const;
+    std::string Instruction(const StageEntry& stage) const;
+
+    /// The last robustness figure stored for the stage: "0.90 at nudge 0.03 (10 trials)"; empty if none.
+    std::string LastRobustness(const StageEntry& stage) const;
+    void StoreRobustness(const StageEntry& stage, double share, float nudge, int trials) const;
+
+    /// Runs `program` with `args` (no shell), stdout and stderr into `output`; its exit code, or -1 when it
+    /// could not be run or did not exit.
+    static int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& output);
+
+    /// The commands; each prints its report and returns the exit code.
+    int Verify(const std::vector<std::string>& names) const;
+    int Robustness(const std::string& name, int trials, float nudge, unsigned seed) const;
+    int List() const;
+
+private:
+    std::filesystem::path limber;
+    std::filesystem::path contentRoot;
+    std::filesystem::path resultsFile;
+};
+
+}  // namespace limber
