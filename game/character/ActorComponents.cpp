@@ -10,7 +10,6 @@
 
 namespace game {
 
-using platform::Component;
 using platform::Node;
 
 namespace {
@@ -28,6 +27,7 @@ void ActorComponents::Apply(Node& modelRoot) {
     boneCache.clear();
     modelBones.clear();
     CollectActive(modelRoot, modelBones);
+    copies = {};
     std::vector<Component*> components;
     for (Node* origin : origins) {
         if (!origin) continue;
@@ -35,6 +35,9 @@ void ActorComponents::Apply(Node& modelRoot) {
         for (int i = 0; i < origin->ComponentCount(); ++i) components.push_back(&origin->ComponentAt(i));
         Apply(*origin, components);
     }
+    // A copy that still names an origin component would drive the switched-off rig.
+    for (const auto& [origin, copy] : copies.components)
+        platform::ComponentRegistry::RemapReferences(*copy, copies);
 }
 
 void ActorComponents::Apply(Node& origin, const std::vector<Component*>& components) {
@@ -68,6 +71,7 @@ void ActorComponents::CopyComponents(const std::vector<Component*>& components, 
         Component* copy = platform::ComponentCopy::AddComponentLike(bone, *source);
         if (!copy) continue;
         CopyClassValues(*source, *copy);
+        copies.components[source] = copy;
         if (auto* control = platform::ComponentAs<IKControl>(*copy))
             control->RetargetBones(modelBones, boneCache);
         if (auto* sphere = platform::ComponentAs<platform::SphereCollider>(*copy)) {

@@ -37,8 +37,12 @@ public:
     std::vector<platform::Node*> modelBones;
     /// Bones already found by name; emptied at each transplant.
     std::unordered_map<std::string, platform::Node*> boneCache;
+    /// Each transplanted component's copy, by its origin; emptied at each transplant.
+    platform::ReferenceMap copies;
 
-    /// Transplants the whole origin rig onto the model whose root is `model`.
+    /// Transplants the whole origin rig onto the model whose root is `model`. References between origin
+    /// components (a control's look-fix list naming another origin control) then point at their copies;
+    /// other references stay as they were copied.
     void Apply(platform::Node& model);
     /// Transplants one origin node: its components onto the bone of its name, or, without one, the node
     /// itself into the model under the bone named like its parent (the scene root when none), at local

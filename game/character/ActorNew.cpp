@@ -63,6 +63,8 @@ void ActorNew::Update() {
 }
 
 void ActorNew::Init() {
+    // Never created (its node was never active): there is no start placement to return to.
+    if (!cachedTransform) return;
     cachedTransform->SetPositionAndRotation(startPosition, startRotation);
     if (physicsBody) physicsBody->SetKinematic(true);
     for (IKControl* control : controls) {

@@ -28,6 +28,9 @@ class IKHandleUI;
 
 class IKControl : public platform::Behaviour {
 public:
+    /// Before the chain solvers (100), whose poles it places, and the grips (200).
+    static constexpr int executionOrder = 0;
+
     /// Bones found by name, shared by every retarget of one transplant.
     using BoneCache = std::unordered_map<std::string, platform::Node*>;
 

@@ -28,6 +28,9 @@ class IKHandleUI : public platform::Behaviour,
                    public platform::PointerPressedHandler,
                    public platform::PointerReleasedHandler {
 public:
+    /// After the chain solvers, so a grip shows where its limb ends this frame.
+    static constexpr int executionOrder = 200;
+
     template <class V>
     void Fields(V& v) {
         v("onPress", onPress);

@@ -189,8 +189,7 @@ platform::Routine World::StandCheckRoutine() {
             co_await platform::NextFrame{};
             continue;
         }
-        standTime = clearTime;
-        exceeded = true;
+        exceeded = true;  // held at clearTime: the verdict below is a clear
         break;
     }
     if (exceeded) {

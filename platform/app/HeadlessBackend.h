@@ -18,6 +18,8 @@ public:
     /// Presses (`down`) or releases the primary pointer at `pixels`.
     void QueuePointer(vec2 pixels, bool down);
     void QueuePointerMove(vec2 pixels);
+    /// A touch as a phone reports it. As on a device, the first finger down while no pointer is held
+    /// drives the primary pointer (position and button 0) until it lifts; pointer presses wait meanwhile.
     void QueueTouch(const Touch& touch);
     /// A close request, as when the user closes the window, delivered with the next frame's events.
     void QueueQuit() { quitQueued = true; }
@@ -34,7 +36,12 @@ private:
         vec2 position{0};
         Touch touch{};
     };
+    void ApplyTouch(const Touch& touch);
+
+    enum class PointerOwner { None, Mouse, Finger };
     std::vector<Event> queued;
+    PointerOwner owner = PointerOwner::None;
+    int primaryFinger = 0;
     float frameSeconds;
     bool quitQueued = false;
     bool quit = false;

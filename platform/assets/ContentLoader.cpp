@@ -415,7 +415,9 @@ private:
         Node* parent = old.Parent();
         int index = old.SiblingIndex();
         std::string parentPath = where.substr(0, where.rfind('/'));
-        Node* made = BuildNode(value, parent, parentPath, 1);
+        int depth = 0;  // the level `old` sits at, so the copy's levels count from there
+        for (const Node* n = parent; n; n = n->Parent()) ++depth;
+        Node* made = BuildNode(value, parent, parentPath, depth);
         if (!made) return false;
         if (!value.contains("name")) made->SetName(old.Name());
         made->SetSiblingIndex(index);

@@ -28,8 +28,26 @@ public:
         }
         return *this;
     }
-    Action(Action&&) noexcept = default;
-    Action& operator=(Action&&) noexcept = default;
+    Action(Action&& other) noexcept : entries(std::move(other.entries)), lastToken(other.lastToken) {
+        other.entries.clear();
+        removedSome = other.removedSome;
+        other.removedSome = false;
+    }
+    /// Safe from inside one of this action's own handlers: the running handler stays alive until the
+    /// raise ends (the replaced handlers are swept then), and the new ones run from the next raise.
+    Action& operator=(Action&& other) noexcept {
+        if (this == &other) return *this;
+        Clear();
+        for (auto& entry : other.entries)
+            if (entry->token != 0) {
+                entry->token = ++lastToken;
+                entries.push_back(std::move(entry));
+            }
+        // Dead entries stay with `other` until its own raise (if any) ends.
+        std::erase_if(other.entries, [](const std::unique_ptr<Entry>& e) { return !e; });
+        if (other.raiseDepth == 0) other.Compact();
+        return *this;
+    }
 
     /// Adds a handler at the end; returns its token.
     ActionToken Add(Handler handler) {

@@ -15,6 +15,9 @@ class Node;
 
 class FabrikSolver : public Behaviour {
 public:
+    /// After the components that place its target and pole (IK controls run at the default 0).
+    static constexpr int executionOrder = 100;
+
     template <class V>
     void Fields(V& v) {
         v("chainLength", chainLength);

@@ -10,6 +10,9 @@ class Node;
 /// frame's updates while enabled.
 class LookAt : public Behaviour {
 public:
+    /// With the chain solvers, after the components that move its target.
+    static constexpr int executionOrder = 100;
+
     template <class V>
     void Fields(V& v) {
         v("target", target);

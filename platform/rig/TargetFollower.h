@@ -1,7 +1,7 @@
 // Keeps its node at a fixed offset from a target node: the offset, in world space, is the one the two
 // had when the follower was created. Used to carry a bone along with a drag handle (a character's hips
-// follow its body handle). Placement happens after every frame's updates while enabled, so it should be
-// enabled before the chain solvers that start from its node.
+// follow its body handle). Placement happens after every frame's updates while enabled, ahead of the IK
+// controls and chain solvers (executionOrder) that start from its node.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -13,6 +13,9 @@ class Node;
 
 class TargetFollower : public Behaviour {
 public:
+    /// Before the IK controls and chain solvers that start from the node it places.
+    static constexpr int executionOrder = -100;
+
     template <class V>
     void Fields(V& v) {
         v("target", target);

@@ -2,10 +2,11 @@
 
 #include "platform/scene/Component.h"
 #include "platform/time/Routine.h"
+#include "platform/time/RoutineOwner.h"
 
 namespace platform {
 
-class Behaviour : public Component {
+class Behaviour : public Component, public RoutineOwner {
 public:
     bool EnabledSelf() const override { return enabled; }
     bool Enabled() const { return enabled; }

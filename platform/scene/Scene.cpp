@@ -11,7 +11,11 @@ Scene::Scene(std::string name, bool live) : name(std::move(name)), live(live) {}
 
 Scene::~Scene() {
     routines.StopAll();
-    while (!roots.empty()) DestroyImmediate(*roots.back());
+    // Hooks run by the teardown may make new roots; those go in the next round.
+    while (!roots.empty()) {
+        batch = roots;
+        DestroyBatch();
+    }
 }
 
 Node& Scene::CreateNode(std::string nodeName, Node* parent) {
@@ -207,6 +211,7 @@ void Scene::Free(Node& node) {
     for (Node* child : node.children) Free(*child);
     node.children.clear();
     if (node.inDestroyQueue) std::erase(destroyNodes, &node);
+    if (node.batchTop) std::replace(batch.begin(), batch.end(), &node, static_cast<Node*>(nullptr));
     // Nothing may keep pointing at the components: run lists, the start queue, routines, destroy queue.
     for (auto& owned : node.components) {
         Component& c = *owned;
@@ -225,13 +230,52 @@ void Scene::Free(Node& node) {
 }
 
 void Scene::DestroyImmediate(Node& node) {
+    // During a batch, a node already being destroyed goes with the batch, later in the same flush.
+    if (destroyingBatch && node.destroying) return;
     TearDown(node);
     node.RemoveFromParentList();
     node.parent = nullptr;
     Free(node);
 }
 
+void Scene::DestroyBatch() {
+    destroyingBatch = true;
+    for (Node* n : batch) n->batchTop = true;
+    // Hooks of one subtree see the others still in place, as queued destroys are until the flush.
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        if (Node* n = batch[i]) TearDown(*n);
+    // One sweep per parent list instead of a search per node; hooks may have moved a node since.
+    bool sweepRoots = false;
+    std::vector<Node*> parents;
+    for (Node* n : batch) {
+        if (!n) continue;
+        n->detaching = true;
+        if (!n->parent)
+            sweepRoots = true;
+        else if (!n->parent->sweepChildren) {
+            n->parent->sweepChildren = true;
+            parents.push_back(n->parent);
+        }
+    }
+    auto leaving = [](const Node* n) { return n->detaching; };
+    if (sweepRoots) std::erase_if(roots, leaving);
+    for (Node* p : parents) {
+        std::erase_if(p->children, leaving);
+        p->sweepChildren = false;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Node* n = batch[i];
+        if (!n) continue;
+        n->batchTop = false;
+        n->parent = nullptr;
+        Free(*n);
+    }
+    batch.clear();
+    destroyingBatch = false;
+}
+
 void Scene::FlushDestroyed() {
+    if (destroyingBatch) return;  // called from a hook of the flush: the running one carries on
     // Destroy hooks may queue more destroys; keep going until the queues are empty.
     while (!destroyComponents.empty() || !destroyNodes.empty()) {
         for (std::size_t i = 0; i < destroyComponents.size(); ++i) {
@@ -260,14 +304,13 @@ void Scene::FlushDestroyed() {
         // goes with that ancestor; the flags answer that in O(depth) per node.
         std::vector<Node*> queued;
         queued.swap(destroyNodes);
-        std::vector<Node*> tops;
         for (Node* n : queued) {
             bool underQueued = false;
             for (Node* p = n->parent; p && !underQueued; p = p->parent) underQueued = p->inDestroyQueue;
-            if (!underQueued) tops.push_back(n);
+            if (!underQueued) batch.push_back(n);
         }
         for (Node* n : queued) n->inDestroyQueue = false;
-        for (Node* n : tops) DestroyImmediate(*n);
+        if (!batch.empty()) DestroyBatch();
     }
 }
 

@@ -100,6 +100,9 @@ private:
     void Unlist(Component& c);
     void TearDown(Node& node);
     void Free(Node& node);
+    // Tears down every subtree of `batch` (none under another), then takes them out of their parents'
+    // lists in one sweep per parent, then frees them: linear in the nodes destroyed.
+    void DestroyBatch();
 
     std::string name;
     bool live;
@@ -110,6 +113,8 @@ private:
     std::vector<Component*> startQueue;  // enabled, Start not yet run; null where one went away
     std::vector<Node*> destroyNodes;
     std::vector<Component*> destroyComponents;
+    std::vector<Node*> batch;  // tops being destroyed by DestroyBatch; null once freed some other way
+    bool destroyingBatch = false;
     std::vector<std::unique_ptr<SceneSystem>> systems;
     RoutineScheduler routines;
 };

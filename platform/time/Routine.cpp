@@ -23,10 +23,6 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-void Routine::WaitAwaiter::await_suspend(Handle) const noexcept {
-    promise.scheduler->FileWait(promise.record, kind, seconds, until);
-}
-
 bool Routine::RoutineAwaiter::await_suspend(Handle) const noexcept {
     return promise.scheduler->FileRoutineWait(promise.record, target);
 }

@@ -49,16 +49,9 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    /// Awaiter for every wait: it files the routine with its scheduler and suspends.
-    struct WaitAwaiter {
-        promise_type& promise;
-        enum class Kind { Frame, Scaled, Realtime, Physics, Until } kind = Kind::Frame;
-        float seconds = 0;
-        WaitUntil until{};
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(Handle) const noexcept;
-        void await_resume() const noexcept {}
-    };
+    /// What a step ended waiting for; the scheduler files it when the step returns.
+    enum class WaitKind : std::uint8_t { Frame, Scaled, Realtime, Physics, Until, Routine };
+
     /// Awaiter for another routine: resumes when it ends (at once if it already has).
     struct RoutineAwaiter {
         promise_type& promise;
@@ -71,6 +64,11 @@ public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         std::uint32_t record = 0;
+        // The wait of the step that just suspended. Written here, inline, so awaiting a wait costs a store
+        // or two; the scheduler reads it once the step is back in its hands.
+        WaitKind wait = WaitKind::Frame;
+        float seconds = 0;
+        WaitUntil until{};
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -78,17 +76,29 @@ public:
         void return_void() noexcept {}
         [[noreturn]] void unhandled_exception() noexcept { std::terminate(); }
 
-        WaitAwaiter await_transform(NextFrame) noexcept { return {*this, WaitAwaiter::Kind::Frame}; }
-        WaitAwaiter await_transform(WaitForSeconds w) noexcept {
-            return {*this, WaitAwaiter::Kind::Scaled, w.seconds};
+        std::suspend_always await_transform(NextFrame) noexcept {
+            wait = WaitKind::Frame;
+            return {};
         }
-        WaitAwaiter await_transform(WaitForSecondsRealtime w) noexcept {
-            return {*this, WaitAwaiter::Kind::Realtime, w.seconds};
+        std::suspend_always await_transform(WaitForSeconds w) noexcept {
+            wait = WaitKind::Scaled;
+            seconds = w.seconds;
+            return {};
         }
-        WaitAwaiter await_transform(WaitForPhysicsStep) noexcept {
-            return {*this, WaitAwaiter::Kind::Physics};
+        std::suspend_always await_transform(WaitForSecondsRealtime w) noexcept {
+            wait = WaitKind::Realtime;
+            seconds = w.seconds;
+            return {};
         }
-        WaitAwaiter await_transform(WaitUntil w) noexcept { return {*this, WaitAwaiter::Kind::Until, 0, w}; }
+        std::suspend_always await_transform(WaitForPhysicsStep) noexcept {
+            wait = WaitKind::Physics;
+            return {};
+        }
+        std::suspend_always await_transform(WaitUntil w) noexcept {
+            wait = WaitKind::Until;
+            until = w;
+            return {};
+        }
         RoutineAwaiter await_transform(RoutineHandle target) noexcept { return {*this, target}; }
 
         // Coroutine frames come from a pool so starting routines in steady play leaves the heap alone.

@@ -1,5 +1,7 @@
 #include "platform/time/RoutineScheduler.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 
 #include "platform/time/Time.h"
@@ -11,11 +13,31 @@ namespace {
 // N frames' worth of seconds could come due one frame late.
 constexpr double kWaitSlackSeconds = 1e-5;
 
+bool EarlierStart(const auto& a, const auto& b) {
+    return a.sequence < b.sequence;
+}
+// std heaps keep the largest on top; these put the earliest wake (then the earliest start) there.
+bool LaterWake(const auto& a, const auto& b) {
+    return a.wake != b.wake ? a.wake > b.wake : a.entry.sequence > b.entry.sequence;
+}
+bool LaterStart(const auto& a, const auto& b) {
+    return a.sequence > b.sequence;
+}
+
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    // Destructors run by stopping may start routines of their own; those go too.
+    for (int round = 0; round < 8 && activeCount > 0; ++round) StopAll();
+}
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, RoutineHandle* slot) {
+void RoutineScheduler::SetWait(Hot& h, Wait wait) {
+    --waitCounts[int(h.wait)];
+    h.wait = wait;
+    ++waitCounts[int(wait)];
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner, RoutineHandle* slot) {
     if (!routine.Valid()) {
         if (slot) slot->Reset();
         return {};
@@ -27,188 +49,339 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, Routine
     } else {
         index = std::uint32_t(records.size());
         records.emplace_back();
+        hot.emplace_back();
+        ++waitCounts[int(Wait::None)];
     }
     Record& r = records[index];
-    r.coroutine = routine.Release();
+    Hot& h = hot[index];
+    h.coroutine = routine.Release();
+    h.alive = true;
+    h.running = false;
+    h.stopRequested = false;
+    h.coroutine.promise().scheduler = this;
+    h.coroutine.promise().record = index;
     r.owner = owner;
-    r.alive = true;
-    r.running = false;
-    r.stopRequested = false;
-    r.wait = Wait::None;
-    r.coroutine.promise().scheduler = this;
-    r.coroutine.promise().record = index;
+    std::uint64_t sequence = r.sequence = nextSequence++;
+    if (owner) Link(index);
     ++activeCount;
-    // Routines that start and end between frames would otherwise grow the list without bound.
-    if (passDepth == 0 && deadEntries > 32 && deadEntries * 2 > order.size()) CompactOrder();
-    order.push_back({index, r.generation});
     RoutineHandle handle{index, r.generation};
     if (slot) *slot = handle;
-    Resume(index);
+    Resume(index, sequence);
     return handle;
 }
 
-void RoutineScheduler::Resume(std::uint32_t index) {
+void RoutineScheduler::Link(std::uint32_t index) {
     Record& r = records[index];
-    r.running = true;
-    if (r.wait == Wait::Routine) --routineWaits;
-    r.wait = Wait::None;
-    r.coroutine.resume();
-    r.running = false;
-    if (r.coroutine.done() || r.stopRequested) Finish(index, !r.stopRequested);
+    RoutineOwner& o = *r.owner;
+    r.prevOwned = o.lastRoutine;
+    r.nextOwned = kNone;
+    if (o.lastRoutine != kNone)
+        records[o.lastRoutine].nextOwned = index;
+    else
+        o.firstRoutine = index;
+    o.lastRoutine = index;
 }
 
-void RoutineScheduler::Finish(std::uint32_t index, bool finishedNaturally) {
+void RoutineScheduler::Unlink(std::uint32_t index) {
     Record& r = records[index];
-    RoutineHandle ended{index, r.generation};
-    if (r.wait == Wait::Routine) --routineWaits;
-    r.wait = Wait::None;
-    r.coroutine.destroy();
-    r.coroutine = nullptr;
-    r.alive = false;
+    if (!r.owner) return;
+    RoutineOwner& o = *r.owner;
+    (r.prevOwned != kNone ? records[r.prevOwned].nextOwned : o.firstRoutine) = r.nextOwned;
+    (r.nextOwned != kNone ? records[r.nextOwned].prevOwned : o.lastRoutine) = r.prevOwned;
+    r.prevOwned = r.nextOwned = kNone;
     r.owner = nullptr;
-    r.generation = r.generation == UINT32_MAX ? 1 : r.generation + 1;
-    freeRecords.push_back(index);
-    --activeCount;
-    ++deadEntries;
-    orderDirty = true;
-    if (routineWaits == 0) return;
-
-    // Release the routines that awaited this one. Index loop: resuming one may start more routines.
-    ++passDepth;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        auto [waiter, generation] = order[i];
-        Record& w = records[waiter];
-        if (!w.alive || w.generation != generation || w.wait != Wait::Routine || w.awaited != ended) continue;
-        if (finishedNaturally && !w.running) {
-            Resume(waiter);
-        } else {
-            --routineWaits;
-            w.wait = Wait::Frame;
-            w.waitFrame = Time::frameCount - 1;
-        }
-    }
-    --passDepth;
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (!IsRunning(handle)) return;
-    Record& r = records[handle.index];
-    if (r.running) {
-        r.stopRequested = true;  // destroyed by Resume once the running step suspends
-        return;
-    }
-    Finish(handle.index, false);
+void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t sequence) {
+    Hot* h = &hot[index];
+    h->running = true;
+    ++h->ticket;  // whatever entry led here is used up
+    SetWait(*h, Wait::None);
+    Routine::Handle coroutine = h->coroutine;
+    coroutine.resume();
+    h = &hot[index];  // the step may have started routines and moved the records
+    h->running = false;
+    // A routine that reached its end finished, even when code on the way out (a local's destructor)
+    // stopped it: the routines awaiting it resume at once.
+    if (coroutine.done())
+        Finish(index, true);
+    else if (h->stopRequested)
+        Finish(index, false);
+    else
+        File(index, sequence);
 }
 
-void RoutineScheduler::StopOwned(RoutineHandle handle, const Behaviour* owner) {
-    if (IsRunning(handle) && records[handle.index].owner == owner) Stop(handle);
-}
-
-void RoutineScheduler::StopAllOwnedBy(const Behaviour* owner) {
-    if (activeCount == 0) return;
-    ++passDepth;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        auto [index, generation] = order[i];
-        Record& r = records[index];
-        if (r.alive && r.generation == generation && r.owner == owner) Stop({index, generation});
-    }
-    --passDepth;
-}
-
-void RoutineScheduler::StopAll() {
-    ++passDepth;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        auto [index, generation] = order[i];
-        if (records[index].alive && records[index].generation == generation) Stop({index, generation});
-    }
-    --passDepth;
-    CompactOrder();
-}
-
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.Empty() || handle.index >= records.size()) return false;
-    const Record& r = records[handle.index];
-    return r.alive && r.generation == handle.generation && !r.stopRequested;
-}
-
-bool RoutineScheduler::IsDue(const Record& r) const {
-    if (r.running || r.waitFrame >= Time::frameCount) return false;
-    switch (r.wait) {
-        case Wait::Frame: return true;
-        case Wait::Scaled: return Time::time + kWaitSlackSeconds >= r.wakeTime;
-        case Wait::Realtime: return Time::realtimeSinceStartup + kWaitSlackSeconds >= r.wakeTime;
-        case Wait::Until: return r.until.ready(r.until.context);
-        default: return false;
-    }
-}
-
-void RoutineScheduler::ResumeFrame() {
-    // Routines started during this pass are appended and were filed this frame, so they are not due.
-    ++passDepth;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        auto [index, generation] = order[i];
-        Record& r = records[index];
-        if (r.alive && r.generation == generation && IsDue(r)) Resume(index);
-    }
-    --passDepth;
-    CompactOrder();
-}
-
-void RoutineScheduler::ResumePhysicsStep() {
-    ++passDepth;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        auto [index, generation] = order[i];
-        Record& r = records[index];
-        if (r.alive && r.generation == generation && !r.running && r.wait == Wait::Physics &&
-            r.waitStep < Time::physicsStepCount)
-            Resume(index);
-    }
-    --passDepth;
-}
-
-void RoutineScheduler::FileWait(std::uint32_t index, Routine::WaitAwaiter::Kind kind, float seconds,
-                                WaitUntil until) {
-    using Kind = Routine::WaitAwaiter::Kind;
-    Record& r = records[index];
-    r.waitFrame = Time::frameCount;
-    r.waitStep = Time::physicsStepCount;
-    switch (kind) {
-        case Kind::Frame: r.wait = Wait::Frame; break;
+void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
+    using Kind = Routine::WaitKind;
+    Hot& h = hot[index];
+    const Routine::promise_type& p = h.coroutine.promise();
+    const Entry entry{sequence, index, h.ticket};
+    switch (p.wait) {
+        case Kind::Frame:
+            SetWait(h, Wait::Frame);
+            h.mark = Time::frameCount;
+            frameQueue.Push(entry);
+            break;
         case Kind::Scaled:
-            r.wait = Wait::Scaled;
-            r.wakeTime = Time::time + double(seconds);
+        case Kind::Realtime: {
+            bool scaled = p.wait == Kind::Scaled;
+            SetWait(h, scaled ? Wait::Scaled : Wait::Realtime);
+            h.mark = Time::frameCount;
+            Record& r = records[index];
+            r.wake = (scaled ? Time::time : Time::realtimeSinceStartup) + double(p.seconds);
+            PushTimer(scaled ? scaledTimers : realTimers, h.wait, {r.wake, entry});
             break;
-        case Kind::Realtime:
-            r.wait = Wait::Realtime;
-            r.wakeTime = Time::realtimeSinceStartup + double(seconds);
+        }
+        case Kind::Physics:
+            SetWait(h, Wait::Physics);
+            h.mark = Time::physicsStepCount;
+            Prune(physicsQueue, Wait::Physics);
+            physicsQueue.Push(entry);
             break;
-        case Kind::Physics: r.wait = Wait::Physics; break;
         case Kind::Until:
-            assert(until.ready && "WaitUntil needs a ready function");
-            r.wait = until.ready ? Wait::Until : Wait::Frame;
-            r.until = until;
+            assert(p.until.ready && "WaitUntil needs a ready function");
+            h.mark = Time::frameCount;
+            if (p.until.ready) {
+                SetWait(h, Wait::Until);
+                records[index].until = p.until;
+                untilQueue.Push(entry);
+            } else {
+                SetWait(h, Wait::Frame);
+                frameQueue.Push(entry);
+            }
             break;
+        case Kind::Routine:
+            break;  // filed by FileRoutineWait while the step ran
     }
 }
 
 bool RoutineScheduler::FileRoutineWait(std::uint32_t index, RoutineHandle target) {
     if (!IsRunning(target)) return false;  // already over: carry on without suspending
-    Record& r = records[index];
-    r.wait = Wait::Routine;
-    ++routineWaits;
-    r.awaited = target;
-    r.waitFrame = Time::frameCount;
+    Hot& h = hot[index];
+    h.coroutine.promise().wait = Routine::WaitKind::Routine;
+    SetWait(h, Wait::Routine);
+    h.mark = Time::frameCount;
+    // Waiters of routines that never end and are stopped themselves leave stale entries; sweep them.
+    if (routineWaiters.size() > 64 && routineWaiters.size() > 2 * std::size_t(waitCounts[int(Wait::Routine)]))
+        std::erase_if(routineWaiters, [this](const RoutineWaitEntry& w) { return !Current(w.entry); });
+    routineWaiters.push_back({{records[index].sequence, index, h.ticket}, target});
     return true;
 }
 
-void RoutineScheduler::CompactOrder() {
-    if (!orderDirty || passDepth > 0) return;
-    std::erase_if(order, [this](const OrderEntry& e) {
-        const Record& r = records[e.index];
-        return !r.alive || r.generation != e.generation;
+void RoutineScheduler::PushTimer(std::vector<TimerEntry>& heap, Wait kind, const TimerEntry& e) {
+    // Stopped routines leave their entries behind until they come due; a long wait restarted often
+    // would pile them up, so sweep once they outnumber the live ones.
+    if (heap.size() > 64 && heap.size() > 2 * std::size_t(waitCounts[int(kind)])) {
+        std::erase_if(heap, [this](const TimerEntry& t) { return !Current(t.entry); });
+        std::make_heap(heap.begin(), heap.end(), LaterWake<TimerEntry, TimerEntry>);
+    }
+    heap.push_back(e);
+    std::push_heap(heap.begin(), heap.end(), LaterWake<TimerEntry, TimerEntry>);
+}
+
+void RoutineScheduler::Prune(Queue& queue, Wait kind) {
+    auto& entries = queue.entries;
+    if (entries.size() > 64 && entries.size() > 2 * std::size_t(waitCounts[int(kind)]))
+        std::erase_if(entries, [this](const Entry& e) { return !Current(e); });
+}
+
+void RoutineScheduler::PopDue(std::vector<TimerEntry>& heap, double now, Queue& into) {
+    while (!heap.empty() && heap.front().wake <= now + kWaitSlackSeconds) {
+        std::pop_heap(heap.begin(), heap.end(), LaterWake<TimerEntry, TimerEntry>);
+        Entry e = heap.back().entry;
+        heap.pop_back();
+        if (Current(e)) into.Push(e);
+    }
+}
+
+void RoutineScheduler::Finish(std::uint32_t index, bool finishedNaturally) {
+    Record& r = records[index];
+    Hot& h = hot[index];
+    RoutineHandle ended{index, r.generation};
+    Routine::Handle coroutine = h.coroutine;
+    Unlink(index);
+    SetWait(h, Wait::None);
+    ++h.ticket;
+    h.coroutine = nullptr;
+    h.alive = false;
+    h.running = false;
+    h.stopRequested = false;
+    r.generation = r.generation == UINT32_MAX ? 1 : r.generation + 1;
+    freeRecords.push_back(index);
+    --activeCount;
+    // The record is already dead, so destructors run here see the routine as over.
+    coroutine.destroy();
+    if (waitCounts[int(Wait::Routine)] > 0) Release(ended, finishedNaturally);
+}
+
+void RoutineScheduler::Release(RoutineHandle ended, bool finishedNaturally) {
+    // Take the waiters out first: resuming one may start, stop or await other routines. A few fit on
+    // the stack; more than that is rare enough to allocate.
+    constexpr std::size_t kInline = 16;
+    std::array<Entry, kInline> inlineWaiters;
+    std::vector<Entry> moreWaiters;
+    std::size_t count = 0;
+    std::erase_if(routineWaiters, [&](const RoutineWaitEntry& w) {
+        if (!Current(w.entry)) return true;
+        if (w.target != ended) return false;
+        if (count == kInline) moreWaiters.assign(inlineWaiters.begin(), inlineWaiters.end());
+        if (count < kInline)
+            inlineWaiters[count] = w.entry;
+        else
+            moreWaiters.push_back(w.entry);
+        ++count;
+        return true;
     });
-    orderDirty = false;
-    deadEntries = 0;
+    if (count == 0) return;
+    Entry* first = count <= kInline ? inlineWaiters.data() : moreWaiters.data();
+    std::sort(first, first + count, EarlierStart<Entry, Entry>);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry e = first[i];
+        if (!Current(e)) continue;  // stopped by a waiter released before it
+        if (finishedNaturally) {
+            Resume(e.index, e.sequence);
+            continue;
+        }
+        // Resumes in the next resume pass: later in this one when the pass has not reached it yet.
+        Hot& w = hot[e.index];
+        SetWait(w, Wait::Frame);
+        w.mark = Time::frameCount - 1;
+        if (inFramePass && e.sequence > passCursor) {
+            passExtra.push_back(e);
+            std::push_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
+        } else {
+            frameQueue.Push(e);
+        }
+    }
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!IsRunning(handle)) return;
+    Unlink(handle.index);
+    Hot& h = hot[handle.index];
+    if (h.running) {
+        h.stopRequested = true;  // destroyed by Resume once the running step suspends
+        return;
+    }
+    Finish(handle.index, false);
+}
+
+void RoutineScheduler::StopOwned(RoutineHandle handle, const RoutineOwner* owner) {
+    if (IsRunning(handle) && records[handle.index].owner == owner) Stop(handle);
+}
+
+void RoutineScheduler::StopAllOwnedBy(RoutineOwner* owner) {
+    // Each stop unlinks the head. Routines started by code that runs while frames are destroyed are
+    // linked after the ones that were there, and are left alone.
+    std::uint64_t startedBefore = nextSequence;
+    while (owner->firstRoutine != RoutineOwner::kNone) {
+        std::uint32_t index = owner->firstRoutine;
+        const Record& r = records[index];
+        if (r.sequence >= startedBefore) break;
+        Stop({index, r.generation});
+    }
+}
+
+void RoutineScheduler::StopAll() {
+    std::uint64_t startedBefore = nextSequence;
+    for (std::uint32_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        if (hot[i].alive && r.sequence < startedBefore) Stop({i, r.generation});
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    if (handle.Empty() || handle.index >= records.size()) return false;
+    const Hot& h = hot[handle.index];
+    return h.alive && records[handle.index].generation == handle.generation && !h.stopRequested;
+}
+
+void RoutineScheduler::Requeue(const Entry& e) {
+    const Record& r = records[e.index];
+    switch (hot[e.index].wait) {
+        case Wait::Frame:
+            frameQueue.Push(e);
+            break;
+        case Wait::Until:
+            untilQueue.Push(e);
+            break;
+        case Wait::Scaled:
+            PushTimer(scaledTimers, Wait::Scaled, {r.wake, e});
+            break;
+        case Wait::Realtime:
+            PushTimer(realTimers, Wait::Realtime, {r.wake, e});
+            break;
+        default:
+            break;
+    }
+}
+
+void RoutineScheduler::Visit(const Entry& e) {
+    if (!Current(e)) return;  // stopped, or resumed some other way since it was filed
+    const Hot& h = hot[e.index];
+    // Filed during this frame (before the pass, or in it): due from the next one on.
+    if (h.mark >= Time::frameCount) {
+        Requeue(e);
+        return;
+    }
+    if (h.wait == Wait::Until) {
+        const WaitUntil& until = records[e.index].until;
+        if (!until.ready(until.context)) {
+            Requeue(e);
+            return;
+        }
+    }
+    Resume(e.index, e.sequence);
+}
+
+void RoutineScheduler::ResumeFrame() {
+    if (inFramePass) return;
+    inFramePass = true;
+    // This pass walks everything filed so far; what is filed while it runs goes to the next one.
+    pass.entries.clear();
+    std::swap(pass, frameQueue);
+    frameQueue.sorted = true;
+    PopDue(scaledTimers, Time::time, pass);
+    PopDue(realTimers, Time::realtimeSinceStartup, pass);
+    for (const Entry& e : untilQueue.entries) pass.Push(e);
+    untilQueue.entries.clear();
+    untilQueue.sorted = true;
+    if (!pass.sorted) std::sort(pass.entries.begin(), pass.entries.end(), EarlierStart<Entry, Entry>);
+
+    auto takeExtra = [this] {
+        std::pop_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
+        Entry e = passExtra.back();
+        passExtra.pop_back();
+        passCursor = e.sequence;
+        Visit(e);
+    };
+    for (const Entry& e : pass.entries) {
+        while (!passExtra.empty() && passExtra.front().sequence < e.sequence) takeExtra();
+        passCursor = e.sequence;
+        Visit(e);
+    }
+    while (!passExtra.empty()) takeExtra();
+    passCursor = 0;
+    inFramePass = false;
+}
+
+void RoutineScheduler::ResumePhysicsStep() {
+    if (inPhysicsPass || physicsQueue.entries.empty()) return;
+    inPhysicsPass = true;
+    physicsPass.entries.clear();
+    std::swap(physicsPass, physicsQueue);
+    physicsQueue.sorted = true;
+    if (!physicsPass.sorted)
+        std::sort(physicsPass.entries.begin(), physicsPass.entries.end(), EarlierStart<Entry, Entry>);
+    for (const Entry& e : physicsPass.entries) {
+        if (!Current(e)) continue;
+        if (hot[e.index].mark >= Time::physicsStepCount) {
+            physicsQueue.Push(e);  // filed after this step began: waits for the next one
+            continue;
+        }
+        Resume(e.index, e.sequence);
+    }
+    inPhysicsPass = false;
 }
 
 }  // namespace platform

@@ -1,15 +1,19 @@
 // Runs the routines of one scene: starts them, files their waits, resumes them when due, in start order.
+//
+// Each kind of wait has a queue of its own, so a frame touches only the routines that are due: routines
+// waiting a frame are walked once, timed waits sit in a heap by wake time (an idle waiter costs nothing
+// per frame), physics-step waits are walked only after a step, and a finished routine releases only
+// the routines that await it. Queue entries carry a ticket of the wait they were filed for, so a stop
+// never has to search a queue: an entry whose ticket no longer matches its record is dropped when met.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/time/Routine.h"
+#include "platform/time/RoutineOwner.h"
 
 namespace platform {
-
-class Behaviour;
 
 class RoutineScheduler {
 public:
@@ -22,14 +26,15 @@ public:
     /// Starts `routine` for `owner` and runs its first step before returning. An empty Routine gives an
     /// empty handle. The handle is already finished when the routine ended in its first step. With
     /// `slot`, the handle is stored there before the first step runs, so that step finds itself in it.
-    RoutineHandle Start(Routine routine, Behaviour* owner, RoutineHandle* slot = nullptr);
+    RoutineHandle Start(Routine routine, RoutineOwner* owner, RoutineHandle* slot = nullptr);
     /// Stops a routine; it never resumes. A routine stopping itself (or its slot) keeps running until it
-    /// next suspends, and is destroyed then. Empty, finished or stale handles are ignored.
+    /// next suspends, and is destroyed then. Empty, finished or stale handles are ignored. Code that runs
+    /// while the frame is destroyed (a local's destructor) may stop it again, or stop others: harmless.
     void Stop(RoutineHandle handle);
     /// Stops the routine only when it was started for `owner`.
-    void StopOwned(RoutineHandle handle, const Behaviour* owner);
-    /// Stops every routine started for `owner`.
-    void StopAllOwnedBy(const Behaviour* owner);
+    void StopOwned(RoutineHandle handle, const RoutineOwner* owner);
+    /// Stops every routine started for `owner` before this call; costs O(that owner's routines).
+    void StopAllOwnedBy(RoutineOwner* owner);
     /// Stops every routine.
     void StopAll();
 
@@ -43,47 +48,90 @@ public:
     /// Resumes the routines waiting for the physics step that just ran, in start order.
     void ResumePhysicsStep();
 
-    // Called by the awaiters of Routine.h.
-    void FileWait(std::uint32_t record, Routine::WaitAwaiter::Kind kind, float seconds, WaitUntil until);
+    /// Called by the awaiter of another routine: files the wait, or returns false when `target` is over.
     bool FileRoutineWait(std::uint32_t record, RoutineHandle target);
 
 private:
-    enum class Wait : std::uint8_t { None, Frame, Scaled, Realtime, Physics, Until, Routine };
+    enum class Wait : std::uint8_t { None, Frame, Scaled, Realtime, Physics, Until, Routine, Count };
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
-    struct Record {
+    // What a resume touches, kept small and apart from the rest so a pass over many routines streams
+    // through as little memory as it can.
+    struct Hot {
         Routine::Handle coroutine;
-        Behaviour* owner = nullptr;
-        std::uint32_t generation = 1;
+        std::int64_t mark = 0;     // frame (physics step for step waits) in which the wait was filed
+        std::uint32_t ticket = 0;  // changes with every step and at the end; queue entries carry it
+        Wait wait = Wait::None;
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
-        Wait wait = Wait::None;
-        std::int64_t waitFrame = 0;
-        std::int64_t waitStep = 0;
-        double wakeTime = 0;
+    };
+    struct Record {
+        RoutineOwner* owner = nullptr;
+        std::uint64_t sequence = 0;  // start order
+        double wake = 0;             // timed waits: clock reading at which it is due
         WaitUntil until{};
-        RoutineHandle awaited{};
+        std::uint32_t generation = 1;
+        std::uint32_t prevOwned = kNone, nextOwned = kNone;
     };
-
-    bool IsDue(const Record& r) const;
-    void Resume(std::uint32_t index);
-    // Destroys the frame; `finishedNaturally` resumes routines awaiting it at once, a stop defers them
-    // to the next resume pass so stopping never runs routine code inside the caller.
-    void Finish(std::uint32_t index, bool finishedNaturally);
-    void CompactOrder();
-
-    std::deque<Record> records;  // a deque keeps references stable while nested starts add records
-    std::vector<std::uint32_t> freeRecords;
-    struct OrderEntry {
+    struct Entry {
+        std::uint64_t sequence;
         std::uint32_t index;
-        std::uint32_t generation;
+        std::uint32_t ticket;
     };
-    std::vector<OrderEntry> order;  // start order; stale entries are swept by CompactOrder
+    struct TimerEntry {
+        double wake;
+        Entry entry;
+    };
+    struct RoutineWaitEntry {
+        Entry entry;
+        RoutineHandle target;
+    };
+    // A queue of entries that remembers whether it was filled in start order (it nearly always is).
+    struct Queue {
+        std::vector<Entry> entries;
+        bool sorted = true;
+        void Push(const Entry& e) {
+            if (!entries.empty() && entries.back().sequence > e.sequence) sorted = false;
+            entries.push_back(e);
+        }
+    };
+
+    bool Current(const Entry& e) const { return hot[e.index].ticket == e.ticket; }
+    void SetWait(Hot& h, Wait wait);
+    // `sequence` is the routine's start order (callers have it at hand; the record need not be read).
+    void Resume(std::uint32_t index, std::uint64_t sequence);
+    void File(std::uint32_t index, std::uint64_t sequence);
+    void Visit(const Entry& e);
+    void Requeue(const Entry& e);
+    // Bookkeeping first, then the frame is destroyed (code run by that may re-enter freely), then the
+    // routines awaiting it are released: at once when it finished naturally, else from the next pass so
+    // that stopping never runs routine code inside the caller.
+    void Finish(std::uint32_t index, bool finishedNaturally);
+    void Release(RoutineHandle ended, bool finishedNaturally);
+    void Link(std::uint32_t index);
+    void Unlink(std::uint32_t index);
+    void PushTimer(std::vector<TimerEntry>& heap, Wait kind, const TimerEntry& e);
+    void PopDue(std::vector<TimerEntry>& heap, double now, Queue& into);
+    void Prune(Queue& queue, Wait kind);
+
+    // One Hot and one Record per routine, by the same index. Indices are stable; references are not (a
+    // step may start routines).
+    std::vector<Hot> hot;
+    std::vector<Record> records;
+    std::vector<std::uint32_t> freeRecords;
+    std::uint64_t nextSequence = 1;
     int activeCount = 0;
-    int routineWaits = 0;  // records waiting on another routine; most frames have none
-    std::size_t deadEntries = 0;
-    int passDepth = 0;  // > 0 while a loop walks `order`; compaction must wait
-    bool orderDirty = false;
+    int waitCounts[int(Wait::Count)] = {};
+
+    Queue frameQueue, untilQueue, physicsQueue;
+    Queue pass, physicsPass;       // the entries being walked now (buffers swapped with the queues)
+    std::vector<Entry> passExtra;  // released during the pass after its cursor: a min-heap by sequence
+    std::vector<TimerEntry> scaledTimers, realTimers;  // min-heaps by wake time
+    std::vector<RoutineWaitEntry> routineWaiters;
+    std::uint64_t passCursor = 0;
+    bool inFramePass = false;
+    bool inPhysicsPass = false;
 };
 
 }  // namespace platform

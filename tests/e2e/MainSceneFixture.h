@@ -49,12 +49,16 @@ protected:
         return lines;
     }
 
-    /// Loads the main scene and runs until the stage's delayed reset has happened.
+    /// Loads the main scene and runs until the frame's logo has gone (it takes every tap while it
+    /// shows) and the stage's delayed reset has happened.
     void Load() {
         auto loaded = game.Load();
         ASSERT_TRUE(loaded) << loaded.ErrorMessage();
-        game.Run(0.3f);
+        game.Run(logoSeconds + 0.3f);
     }
+
+    /// The frame's logo time (content/frame/Frame.json).
+    static constexpr float logoSeconds = 2;
 
     std::filesystem::path dataDir;
     GameDriver game{engine, backend, scene};

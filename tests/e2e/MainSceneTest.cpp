@@ -63,6 +63,8 @@ TEST_F(MainSceneTest, HintShowsThePreviewAndStartHidesTheInstruction) {
     ASSERT_TRUE(game.Tap("StartButton"));
     EXPECT_EQ(scene.FindWithTag("TextBox"), nullptr);
     EXPECT_NE(game.FindActive("KissGauge"), nullptr);
+    game.Run(0.3f);  // the button's press animation ends by hiding it
+    EXPECT_EQ(game.FindActive("StartButton"), nullptr);
 }
 
 TEST_F(MainSceneTest, ACheckPointStagePosedIntoItsStarClearsAndAdvances) {

@@ -7,6 +7,7 @@
 #include "game/character/IKControl.h"
 #include "platform/ik/FabrikSolver.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "standard/util/CollisionDetector.h"
 #include "tests/game/character/CharacterFixture.h"
@@ -111,6 +112,53 @@ TEST_F(ActorComponentsTest, ANodeWhoseNameAndParentsNameBothMissGoesToTheSceneRo
     EXPECT_EQ(rig.boneCache.count("Head"), 1u);
     EXPECT_EQ(rig.FindBone("Tail"), nullptr);
     EXPECT_EQ(rig.boneCache.count("Tail"), 0u);
+}
+
+TEST_F(ActorComponentsTest, AMovedOriginColliderJoinsTheBodyOfTheModel) {
+    // The rig outside any body: its collider is static until it moves into the model under the body.
+    Node& actor = NodeAt("Actor", {0, 2, 0});
+    Node& model = NodeAt("Model", {0, 2, 0}, &actor);
+    Node& head = NodeAt("Head", {0, 3, 0}, &model);
+    auto& body = actor.AddComponent<platform::Rigidbody>();
+    head.AddComponent<platform::SphereCollider>().radius = 0.2f;
+    Node& rigNode = NodeAt("Rig", {5, 0, 0});
+    Node& originHead = NodeAt("Head", {5, 3, 0}, &rigNode);
+    Node& hat = NodeAt("Hat", {5, 3.3f, 0}, &originHead);
+    auto& hatCollider = hat.AddComponent<platform::SphereCollider>();
+    hatCollider.radius = 0.1f;
+    StepPhysics();
+    EXPECT_EQ(hatCollider.AttachedRigidbody(), nullptr);
+    auto& rig = rigNode.AddComponent<ActorComponents>();
+    rig.origins = {&hat};
+    rig.Apply(model);
+    ASSERT_EQ(hat.Parent(), &head);
+    StepPhysics(10);
+    EXPECT_EQ(hatCollider.AttachedRigidbody(), &body);
+    ExpectNear(hat.Position(), head.Position(), 1e-4f);
+    EXPECT_LT(head.Position().y, 3.0f);  // falling with the body, hat and all
+}
+
+TEST_F(ActorComponentsTest, ReferencesBetweenOriginComponentsPointAtTheirCopies) {
+    Node& model = NodeAt("Model", {0, 0, 0});
+    Node& arm = NodeAt("Arm", {0, 1, 0}, &model);
+    Node& head = NodeAt("Head", {0, 2, 0}, &model);
+    Node& rigNode = NodeAt("Rig", {0, 0, 0});
+    rigNode.SetActive(false);
+    Node& originArm = NodeAt("Arm", {0, 1, 0}, &rigNode);
+    Node& originHead = NodeAt("Head", {0, 2, 0}, &rigNode);
+    Node& handle = NodeAt("Handle_Head", {0, 2, 0});
+    auto& headControl = originHead.AddComponent<IKControl>();
+    headControl.handle = &handle;
+    auto& armControl = originArm.AddComponent<IKControl>();
+    armControl.fixLookIkControlList = {&headControl};
+    auto& rig = rigNode.AddComponent<ActorComponents>();
+    rig.origins = {&originArm, &originHead};
+    rig.Apply(model);
+    auto* armCopy = arm.GetComponent<IKControl>();
+    auto* headCopy = head.GetComponent<IKControl>();
+    ASSERT_TRUE(armCopy && headCopy);
+    EXPECT_EQ(armCopy->fixLookIkControlList, std::vector<IKControl*>{headCopy});
+    EXPECT_EQ(headCopy->handle, &handle);  // node references outside the rig stay
 }
 
 TEST_F(ActorComponentsTest, CopyClassValuesCopiesEveryFieldAndSharesReferences) {

@@ -54,7 +54,11 @@ TEST_F(ActorNewTest, TheFirstFrameTransplantsTheRigAndCollectsTheControlsInTreeO
     for (IKControl* c : actor.controls) {
         handles.push_back(c->handle->Name());
         EXPECT_TRUE(c->GetNode().IsChildOf(*actor.model)) << c->GetNode().Path();
-        EXPECT_NE(c->handleUI, nullptr) << c->handle->Name();
+        ASSERT_NE(c->handleUI, nullptr) << c->handle->Name();
+        // Grips are drawn against the meshes' depth: each ring sits in front of the whole body.
+        Node* ring = c->handleUI->GetNode().Find("Ring");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_LT(ring->Position().z, -0.3f) << c->handle->Name();
     }
     EXPECT_EQ(handles,
               (std::vector<std::string>{"Handle_Root", "Handle_UpperBody", "Handle_Head", "Handle_Wrist_L",

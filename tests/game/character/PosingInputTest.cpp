@@ -7,6 +7,7 @@
 #include "game/character/ActorNew.h"
 #include "game/character/IKControl.h"
 #include "game/character/IKHandleUI.h"
+#include "platform/ik/LookAt.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -116,6 +117,19 @@ TEST_F(PosingInputTest, DraggingTheBodyGripCarriesTheWholeFigureWithItsPose) {
     }
 }
 
+TEST_F(PosingInputTest, TheHeadStopsLookingWhileItsGripIsHeldAndLooksAheadOfTheChestAfter) {
+    IKControl& head = *actor->GetControl(BodyPart::Head);
+    ASSERT_NE(head.ikLook, nullptr);
+    ASSERT_NE(head.ikLookPoint, nullptr);
+    EXPECT_TRUE(head.ikLookPoint->IsChildOf(*actor->model));  // the model's own gaze bone
+    bool lookingWhileHeld = false;
+    Drag(BodyPart::Head, {0.1f, 0.05f, 0}, 6,
+         [&] { lookingWhileHeld = lookingWhileHeld || head.ikLook->Enabled(); });
+    EXPECT_FALSE(lookingWhileHeld);
+    EXPECT_TRUE(head.ikLook->Enabled());
+    ExpectNear(head.ikLook->target->Position(), head.ikLookPoint->Position(), 1e-4f);
+}
+
 TEST_F(PosingInputTest, APressOnOverlappingGripsGoesToTheTopmostOnlyAndNotToAButtonBehind) {
     // A world-space button under the grips.
     Node& panel = scene.CreateNode("Panel");
@@ -165,7 +179,7 @@ TEST_F(PosingInputTest, TheSameInputGivesTheSamePoseAndTheSamePhysicsResult) {
     Step(2);
     std::vector<vec3> second = run();
     ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i) ExpectNear(first[i], second[i], 1e-5f);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct FrameProbe : Behaviour {
 };
 
 struct StepProbe : SceneSystem {
-    void FixedStep(float seconds) override { journal.push_back("step " + std::to_string(int(seconds * 1000))); }
+    void FixedStep(float seconds) override {
+        journal.push_back("step " + std::to_string(int(seconds * 1000)));
+    }
     void PointerEvents() override { journal.push_back("pointer"); }
     void EndOfFrame() override { journal.push_back("end"); }
 };
@@ -96,6 +99,36 @@ TEST_F(EngineTest, QuitGoesThroughTheHookOnce) {
     engine.Run(10);
     EXPECT_TRUE(engine.Quitting());
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(EngineTest, UnloadingKeepsOnlyMarkedNodesWhichKeepRunning) {
+    Scene& level = engine.CreateScene("Level");
+    Node& root = level.CreateNode("Root");
+    Node& kept = level.CreateNode("Kept", &root);
+    level.CreateNode("KeptChild", &kept);
+    level.CreateNode("Other", &root);
+    level.CreateNode("OtherRoot");
+    kept.SetLocalPosition({1, 2, 3});
+    root.SetLocalPosition({10, 0, 0});
+    kept.AddComponent<FrameProbe>();
+    kept.SetOutlivesScene(true);
+
+    engine.UnloadScene(level);
+    ASSERT_EQ(level.Roots().size(), 1u);
+    EXPECT_EQ(level.Roots()[0], &kept);
+    EXPECT_EQ(kept.Parent(), nullptr);
+    EXPECT_EQ(kept.Position(), vec3(11, 2, 3));  // world placement kept
+    EXPECT_NE(kept.Find("KeptChild"), nullptr);
+    EXPECT_EQ(level.Find("Root"), nullptr);
+    EXPECT_EQ(level.Find("OtherRoot"), nullptr);
+    journal.clear();
+    Step();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Update"), journal.end());
+
+    kept.SetOutlivesScene(false);  // unmarked, the next unload takes the scene whole
+    std::size_t before = engine.Scenes().size();
+    engine.UnloadScene(level);
+    EXPECT_EQ(engine.Scenes().size(), before - 1);
 }
 
 }  // namespace

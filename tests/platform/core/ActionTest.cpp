@@ -48,6 +48,42 @@ TEST(ActionTest, HandlersMayChangeTheListWhileRaised) {
     EXPECT_EQ(calls, (std::vector<std::string>{"self-removing", "second", "second", "added"}));
 }
 
+// A handler that reassigns its own action (a single-subscriber slot re-pointed from inside its callback)
+// must finish with its captures intact; the new handlers run from the next raise.
+TEST(ActionTest, ReassigningAnActionWhileItIsRaisedKeepsTheRunningHandler) {
+    enum class How { Handler, Copy, Move, Clear };
+    for (How how : {How::Handler, How::Copy, How::Move, How::Clear}) {
+        Action<> action;
+        std::vector<std::string> calls;
+        Action<> replacement([&] { calls.push_back("new"); });
+        std::string label(64, 'x');  // big enough to live on the heap, inside the handler's captures
+        action += [&calls, &action, &replacement, how, label] {
+            switch (how) {
+                case How::Handler:
+                    action = [&calls] { calls.push_back("new"); };
+                    break;
+                case How::Copy:
+                    action = replacement;
+                    break;
+                case How::Move:
+                    action = Action<>([&calls] { calls.push_back("new"); });
+                    break;
+                case How::Clear:
+                    action.Clear();
+                    break;
+            }
+            calls.push_back(label);  // still this handler's own capture
+        };
+        action += [&] { calls.push_back("old second"); };
+        action();
+        action();
+        std::vector<std::string> expected{label};
+        if (how != How::Clear) expected.push_back("new");
+        EXPECT_EQ(calls, expected) << int(how);
+        EXPECT_EQ(action.Count(), how == How::Clear ? 0 : 1) << int(how);
+    }
+}
+
 TEST(ActionTest, CopyTakesLiveHandlers) {
     int n = 0;
     Action<> a;

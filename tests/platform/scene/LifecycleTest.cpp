@@ -246,6 +246,66 @@ TEST_F(LifecycleTest, HooksAddingComponentsDuringTeardownAreSafe) {
     }
 }
 
+// Queued destroys go in one batch per flush: the survivors keep their order, and destroy hooks that
+// destroy other nodes at once (one queued too, or the parent of one) run every hook exactly once.
+TEST_F(LifecycleTest, BatchedDestroysKeepOrderAndSurviveHooksThatDestroyOthers) {
+    struct Hook : Recorder {
+        using Recorder::Recorder;
+        std::function<void()> onDestroy;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (onDestroy) onDestroy();
+        }
+    };
+    auto names = [](const std::vector<Node*>& list) {
+        std::string out;
+        for (Node* n : list) out += n->Name();
+        return out;
+    };
+    Node& parent = scene.CreateNode("P");
+    std::vector<Node*> roots, children;
+    for (int i = 0; i < 6; ++i) {
+        roots.push_back(&scene.CreateNode(std::to_string(i)));
+        children.push_back(&scene.CreateNode(std::to_string(i), &parent));
+    }
+    for (int i = 0; i < 6; i += 2) {
+        scene.Destroy(*roots[i]);
+        scene.Destroy(*children[i]);
+    }
+    Step();
+    EXPECT_EQ(names(scene.Roots()), "P135");
+    EXPECT_EQ(names(parent.Children()), "135");
+
+    enum class Other { QueuedNode, ParentOfQueued };
+    for (Other other : {Other::QueuedNode, Other::ParentOfQueued}) {
+        Node& holder = scene.CreateNode("Holder");
+        Node& a = scene.CreateNode("A");
+        Node& b = scene.CreateNode("B", &holder);
+        auto& hook = a.AddComponent<Hook>("a");
+        b.AddComponent<Recorder>("b");
+        holder.AddComponent<Recorder>("holder");
+        hook.onDestroy = [&] { scene.DestroyImmediate(other == Other::QueuedNode ? b : holder); };
+        Step();
+        Take();
+        scene.Destroy(a);
+        scene.Destroy(b);
+        Step();
+        Journal expected = {"a:Update",     "b:Update",          "holder:Update", "a:LateUpdate",
+                            "b:LateUpdate", "holder:LateUpdate", "a:OnDisable",   "a:OnDestroy",
+                            "b:OnDisable",  "b:OnDestroy"};
+        if (other == Other::ParentOfQueued) {
+            expected = {"a:Update",         "b:Update",          "holder:Update", "a:LateUpdate",
+                        "b:LateUpdate",     "holder:LateUpdate", "a:OnDisable",   "a:OnDestroy",
+                        "holder:OnDisable", "b:OnDisable",       "b:OnDestroy",   "holder:OnDestroy"};
+        }
+        EXPECT_EQ(Take(), expected) << int(other);
+        EXPECT_EQ(scene.Find("A"), nullptr);
+        EXPECT_EQ(scene.Find("Holder/B"), nullptr);
+        if (other == Other::ParentOfQueued) EXPECT_EQ(scene.Find("Holder"), nullptr);
+        if (Node* left = scene.Find("Holder")) scene.DestroyImmediate(*left);
+    }
+}
+
 TEST_F(LifecycleTest, TreeChangesDuringHooksAreSafe) {
     Node& root = scene.CreateNode("Root");
     auto& r = root.AddComponent<Recorder>("r");

@@ -154,5 +154,118 @@ TEST_F(RoutineTest, PhysicsWaitsResumeAfterEachStep) {
     EXPECT_EQ(Take(), (Journal{"physics@" + std::to_string(steps + 3), "Update", "LateUpdate"}));
 }
 
+// Routines due in one pass resume in start order whatever they waited for; a condition made true by an
+// earlier routine in the pass is seen in the same pass.
+TEST_F(RoutineTest, DueRoutinesOfEveryWaitResumeInStartOrder) {
+    Owner& o = MakeOwner();
+    struct Waits {
+        static Routine Until(bool* flag, const char* name) {
+            co_await WaitUntil{[](const void* f) { return *static_cast<const bool*>(f); }, flag};
+            journal.push_back(name);
+        }
+        static Routine Timer(float s, const char* name) {
+            co_await WaitForSeconds{s};
+            journal.push_back(name);
+        }
+        static Routine Frames(int n, const char* name, bool* raise = nullptr) {
+            for (int i = 0; i < n; ++i) co_await NextFrame{};
+            journal.push_back(name);
+            if (raise) *raise = true;
+        }
+    };
+    bool flag = false;
+    o.StartRoutine(Waits::Timer(0.05f, "timer1"));
+    o.StartRoutine(Waits::Until(&flag, "until2"));
+    o.StartRoutine(Waits::Frames(3, "frames3", &flag));
+    o.StartRoutine(Waits::Until(&flag, "until4"));
+    o.StartRoutine(Waits::Timer(0.04f, "timer5"));
+    o.StartRoutine(Waits::Frames(3, "frames6"));
+    Step(2);
+    Take();
+    Step();  // 3/60 s: both timers are due, the frame counts run out, the flag goes up midway
+    EXPECT_EQ(Take(), (Journal{"Update", "timer1", "frames3", "until4", "timer5", "frames6", "LateUpdate"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"Update", "until2", "LateUpdate"}));
+}
+
+// A local whose destructor acts on its own routine's owner, as routine helpers' guards do.
+enum class GuardDoes { StopOwnSlot, StopAllOfOwner, DeactivateOwner };
+
+struct Guarded : Behaviour {
+    GuardDoes does = GuardDoes::StopOwnSlot;
+    RoutineHandle slot;
+    int guardRuns = 0;
+    struct Guard {
+        Guarded& owner;
+        ~Guard() {
+            ++owner.guardRuns;
+            switch (owner.does) {
+                case GuardDoes::StopOwnSlot:
+                    owner.StopRoutine(owner.slot);
+                    break;
+                case GuardDoes::StopAllOfOwner:
+                    owner.StopAllRoutines();
+                    break;
+                case GuardDoes::DeactivateOwner:
+                    owner.GetNode().SetActive(false);
+                    break;
+            }
+        }
+    };
+    Routine Holds(int frames) {
+        Guard guard{*this};
+        for (int i = 0; i < frames; ++i) co_await NextFrame{};
+        journal.push_back("held");
+    }
+    Routine Awaits() {
+        co_await NextFrame{};  // by then the slot holds the routine started after this one
+        co_await slot;
+        journal.push_back("awaiter@" + std::to_string(Time::frameCount));
+    }
+};
+
+TEST_F(RoutineTest, AGuardThatStopsItsOwnRoutineWhileItIsDestroyedRunsOnce) {
+    enum class Trigger { StopRoutine, StopAll, Deactivate };
+    for (GuardDoes does : {GuardDoes::StopOwnSlot, GuardDoes::StopAllOfOwner, GuardDoes::DeactivateOwner})
+        for (Trigger trigger : {Trigger::StopRoutine, Trigger::StopAll, Trigger::Deactivate}) {
+            Guarded& o = scene.CreateNode("Guarded").AddComponent<Guarded>();
+            o.does = does;
+            Step();
+            std::size_t framesBefore = RoutineFramePool::LiveFrames();
+            o.StartRoutine(o.Holds(100), &o.slot);
+            Step();  // suspended on the next frame
+            switch (trigger) {
+                case Trigger::StopRoutine:
+                    o.StopRoutine(o.slot);
+                    break;
+                case Trigger::StopAll:
+                    o.StopAllRoutines();
+                    break;
+                case Trigger::Deactivate:
+                    o.GetNode().SetActive(false);
+                    break;
+            }
+            EXPECT_EQ(o.guardRuns, 1) << int(does) << "/" << int(trigger);
+            EXPECT_FALSE(o.IsRoutineRunning(o.slot));
+            EXPECT_EQ(RoutineFramePool::LiveFrames(), framesBefore);
+            Step();
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "held"), 0);
+        }
+}
+
+// A guard that stops its own slot as the routine ends must not turn the finish into a stop: the routine
+// awaiting it (started earlier, so already passed in this frame's pass) resumes at once, not a frame late.
+TEST_F(RoutineTest, AGuardRunAtTheNaturalEndStillReleasesAwaitersAtOnce) {
+    Guarded& o = scene.CreateNode("Guarded").AddComponent<Guarded>();
+    Step();
+    Take();
+    o.StartRoutine(o.Awaits());
+    o.StartRoutine(o.Holds(2), &o.slot);
+    std::string now = "awaiter@" + std::to_string(Time::frameCount + 2);
+    Step(2);
+    EXPECT_EQ(Take(), (Journal{"held", now}));
+    EXPECT_EQ(o.guardRuns, 1);
+}
+
 }  // namespace
 }  // namespace platform
