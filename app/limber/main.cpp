@@ -22,6 +22,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/ProjectSettings.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
@@ -178,6 +179,9 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         platform::Screen::width = width;
         platform::Screen::height = height;
+        // Headless runs are heard by nobody: opening the machine's audio device would only load the
+        // sound libraries and wait on the sound server. The silent device keeps every sound's timing.
+        platform::AudioDevice::UseSilent("headless run");
         machine = std::make_unique<platform::HeadlessBackend>();
     } else {
         platform::SdlBackend::Options options;

@@ -102,6 +102,11 @@ void Engine::Step(float realSeconds) {
     Input::BeginFrame();
     backend.PollEvents();
     if (backend.QuitRequested() && !quitting) RequestQuit();
+    if (!runInBackground && backend.InBackground()) {
+        // A paused app has no frame: its clocks and routines stand still until it comes back.
+        --Time::frameCount;
+        return;
+    }
 
     // 2. Time.
     Time::unscaledDeltaTime = realSeconds;

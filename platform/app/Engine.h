@@ -63,6 +63,9 @@ public:
 
     /// Runs after the frame's deferred destroys, before rendering (for tools and tests).
     std::function<void()> endOfFrameHook;
+    /// When false, frames in which the backend reports the app in the background only take events: no
+    /// time passes, no hook runs, nothing is drawn.
+    bool runInBackground = true;
 
 private:
     void FixedSteps();

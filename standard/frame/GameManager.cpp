@@ -40,6 +40,8 @@ void GameManager::Pause(bool value) {
 void GameManager::OnCreate() {
     if (!RegisterInstance(*this, Instance)) return;
     GetNode().SetOutlivesScene(true);
+    // The app does not run while it is in the background.
+    if (platform::Engine* engine = platform::Engine::Current()) engine->runInBackground = false;
     // The last access defaults to the release date, so the publishing values must be readable here.
     PlayerPrefsManager::OfflineTime = Clock::Current().Now() - PlayerPrefsManager::LastAccessDateTime();
     playedTodayGame = false;

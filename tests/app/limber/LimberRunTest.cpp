@@ -17,8 +17,9 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult Limber(const std::string& args) {
-    std::string command = std::string(LIMBER_BINARY) + " " + args + " 2>&1";
+// `environment` goes before the command ("NAME=value ...").
+RunResult Limber(const std::string& args, const std::string& environment = "") {
+    std::string command = environment + " " + std::string(LIMBER_BINARY) + " " + args + " 2>&1";
     RunResult run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -54,6 +55,31 @@ TEST(LimberRunTest, BadArgumentsAndUnreadableScenesExitWithTwoAndSayWhy) {
     RunResult help = Limber("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos);
+}
+
+// SDL is opened only when a window is asked for: a broken one stops a windowed run with the reason and
+// exit code 1, and headless runs never notice it, not even with the sound manager in the scene (headless
+// runs use the silent audio device).
+TEST(LimberRunTest, AnSdlThatCannotBeLoadedStopsOnlyWindowedRuns) {
+    auto folder = Temp("limber_broken_sdl");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "libSDL2-2.0.so.0") << "not a library";
+    auto withSound = folder / "with_sound.json";
+    std::ofstream(withSound) << R"([ { "template": "frame/Managers" } ])";
+    std::string environment = "LD_LIBRARY_PATH=" + folder.string();
+    RunResult windowed = Limber("--frames 1", environment);
+    EXPECT_EQ(windowed.exitCode, 1) << windowed.output;
+    EXPECT_NE(windowed.output.find("libSDL2-2.0.so.0: cannot be loaded"), std::string::npos)
+        << windowed.output;
+    for (const std::string& scene : {std::string("scenes/sandbox.json"), withSound.string()}) {
+        RunResult headless =
+            Limber("--headless --frames 2 --data-dir " + (folder / "data").string() + " --scene " + scene,
+                   environment);
+        EXPECT_EQ(headless.exitCode, 0) << scene << "\n" << headless.output;
+        EXPECT_EQ(headless.output.find("cannot be loaded"), std::string::npos) << scene << "\n"
+                                                                               << headless.output;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(LimberRunTest, SceneNamesAreAlsoLookedUpUnderContent) {

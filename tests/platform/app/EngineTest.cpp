@@ -83,6 +83,34 @@ TEST_F(EngineTest, PhysicsStepsPerFrameAreCappedAndTheDropIsSaidOnce) {
     EXPECT_EQ(Time::physicsStepCount, 37);
 }
 
+TEST_F(EngineTest, AnAppThatDoesNotRunInTheBackgroundStandsStillThere) {
+    FrameProbe& p = scene.CreateNode("P").AddComponent<FrameProbe>();
+    Step(1, 0.0f);
+    journal.clear();
+    engine.runInBackground = false;
+    backend.SetInBackground(true);
+    Step(30, 0.02f);
+    EXPECT_TRUE(journal.empty()) << "no hook runs in the background";
+    EXPECT_EQ(Time::time, 0.0);
+    EXPECT_EQ(Time::frameCount, 1);
+    backend.QueueQuit();
+    Step(1, 0.02f);
+    EXPECT_TRUE(engine.Quitting()) << "a quit still reaches a paused app";
+
+    backend.SetInBackground(false);
+    Step(1, 0.02f);
+    EXPECT_FALSE(journal.empty());
+    EXPECT_NEAR(Time::time, 0.02, 1e-6);
+
+    // By default an app keeps running while in the background.
+    engine.runInBackground = true;
+    backend.SetInBackground(true);
+    journal.clear();
+    Step(1, 0.02f);
+    EXPECT_FALSE(journal.empty());
+    (void)p;
+}
+
 TEST_F(EngineTest, QuitGoesThroughTheHookOnce) {
     int asked = 0;
     bool allow = false;

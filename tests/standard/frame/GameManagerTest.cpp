@@ -151,6 +151,7 @@ TEST_F(GameManagerTest, TheManagerOutlivesItsSceneAndTheOtherManagersDoNot) {
     Step();
     ASSERT_NE(GameManager::Instance, nullptr);
     ASSERT_NE(standard::PublishManager::Instance, nullptr);
+    EXPECT_FALSE(engine.runInBackground) << "the app stands still while in the background";
     GameManager* manager = GameManager::Instance;
 
     engine.UnloadScene(frameScene);
