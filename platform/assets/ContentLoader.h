@@ -6,9 +6,8 @@
 // node) and "@path:Type" (a component), from the file's root; a reference without "@" names a
 // template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root. A load either builds
 // everything or nothing: on any error the partial tree is removed and the error reads "file: node path:
-// message".
-// In "set", a node value {"template": name, ...} swaps that node for a copy of another template, in the
-// same place among its siblings (a character's model, say).
+// message". In "set", a node value {"template": name, ...} swaps that node for a copy of another
+// template, in the same place among its siblings (a character's model, say).
 #pragma once
 
 #include <string_view>

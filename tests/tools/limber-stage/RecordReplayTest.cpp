@@ -39,6 +39,7 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
     limber::StageTool tool(LIMBER_BINARY, platform::AssetDatabase::Root(), dataDir / "results.txt");
     auto stage = tool.Select({"1"});
     ASSERT_TRUE(stage) << stage.ErrorMessage();
+    game.Run(2.3f);  // the frame's logo takes every press while it shows
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(PlayEventName(c.verdict));
@@ -75,6 +76,12 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
         ASSERT_NE(drag, script.steps.end()) << script.ToJson();
         EXPECT_EQ(drag->part, c.part);
 
+        // This attempt was recorded after the frame's logo had gone; a replay starts a fresh launch, whose
+        // logo takes every press for its first 2 s, so the replay waits it out first.
+        ScriptStep logo;
+        logo.kind = ScriptStep::Kind::Wait;
+        logo.seconds = 2.3f;
+        script.steps.insert(script.steps.begin(), logo);
         limber::ReplayResult replay = tool.Replay(stage->front(), script);
         EXPECT_EQ(replay.exitCode, 0) << replay.reason << "\n" << script.ToJson();
         EXPECT_EQ(replay.cleared, c.verdict == PlayEvent::Clear) << replay.reason << "\n" << script.ToJson();

@@ -68,7 +68,8 @@ struct ScriptCase {
 };
 
 // Posed on stage 1 and waiting to pose: the steps after this prefix are the case's own.
-const std::string kPosing = R"({ "stage": 1, "steps": [ { "waitFor": "posing" }, { "wait": 0.3 }, )";
+// The frame's logo covers the game for its first 2 s and takes every press.
+const std::string kPosing = R"({ "stage": 1, "steps": [ { "waitFor": "posing" }, { "wait": 2.3 }, )";
 
 TEST_F(StageToolTest, ScriptsThatCannotBeReadExitWithTwoAndNameTheStep) {
     const ScriptCase cases[] = {
