@@ -29,6 +29,21 @@ vec3 DirectionOr(vec3 from, vec3 to, vec3 fallback) {
     return d == kVec3Zero ? fallback : d;
 }
 
+// The shortest turn taking the direction of `from` onto that of `to`, as FromToRotation gives it, without
+// normalizing either first: the quaternion (|a||b| + a.b, a x b), normalized, is the same turn. The
+// solve turns bones with it several times per frame, so it stays inline and takes one square root less.
+quat Turn(vec3 from, vec3 to) {
+    constexpr float shortest2 = kNormalizeEpsilon * kNormalizeEpsilon;
+    float from2 = glm::dot(from, from), to2 = glm::dot(to, to);
+    if (from2 <= shortest2 || to2 <= shortest2) return kQuatIdentity;
+    float lengths = std::sqrt(from2 * to2);
+    float d = glm::dot(from, to);
+    if (d >= (1.0f - 1e-7f) * lengths) return kQuatIdentity;
+    if (d <= (-1.0f + 1e-7f) * lengths) return FromToRotation(from, to);  // a half turn: its chosen axis
+    vec3 c = glm::cross(from, to);
+    return glm::normalize(quat(lengths + d, c.x, c.y, c.z));
+}
+
 // A chain counts as straight when no inner joint is further than this share of its length from the
 // root-end line; it has no bend to fold, and reaching passes cannot bend it toward a target on that line.
 constexpr float kStraightShare = 1e-3f;
@@ -230,7 +245,7 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
     for (int i = 1; i < last; ++i) {
         vec3 d = Normalize(joints[i + 1].position - joints[i].position);
         if (d == kVec3Zero) d = previous;
-        quat bend = FromToRotation(previous, d);
+        quat bend = Turn(previous, d);
         float angle = 2.0f * std::acos(std::clamp(std::fabs(bend.w), 0.0f, 1.0f));
         vec3 axis = Normalize(vec3(bend.x, bend.y, bend.z) * (bend.w < 0 ? -1.0f : 1.0f));
         joints[i].bendAngle = axis == kVec3Zero ? 0.0f : angle;
@@ -315,7 +330,7 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
 
 void FabrikSolver::SwingOnto(vec3 goal) {
     vec3 root = joints[0].position;
-    quat swing = FromToRotation(joints.back().position - root, goal - root);
+    quat swing = Turn(joints.back().position - root, goal - root);
     for (std::size_t i = 1; i < joints.size(); ++i)
         joints[i].position = root + swing * (joints[i].position - root);
 }
@@ -367,11 +382,11 @@ void FabrikSolver::WriteRotations() {
                              det;
                 }
             }
-            if (turning && Normalize(bone) != kVec3Zero && Normalize(wanted) != kVec3Zero)
-                j.rotation = glm::normalize(FromToRotation(bone, wanted) * j.rotation);
+            if (turning) j.rotation = glm::normalize(Turn(bone, wanted) * j.rotation);
         }
         j.node->SetLocalRotation(j.rotation);
         j.rotation = j.node->LocalRotation();
+        if (i + 2 == joints.size()) break;  // the end bone's frame is not needed
         parent = parent * glm::mat3_cast(j.rotation);
         parent[0] *= scale.x, parent[1] *= scale.y, parent[2] *= scale.z;
         at += parent * childLocal;
