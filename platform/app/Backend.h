@@ -19,6 +19,9 @@ public:
     virtual void Render(Engine& engine) { (void)engine; }
     /// False for backends without a window or GL context.
     virtual bool HasDisplay() const { return false; }
+    /// True while the app is in the background (window minimised or hidden, phone app sent away), as of
+    /// the last PollEvents.
+    virtual bool InBackground() const { return false; }
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/app/Input.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Node.h"
 #include "platform/time/Time.h"
 
 namespace platform {
@@ -27,10 +28,32 @@ int MaxStepsPerFrame(float step) {
 
 }  // namespace
 
+namespace {
+std::vector<void (*)(Engine&)>& StartupHooks() {
+    static std::vector<void (*)(Engine&)> hooks;
+    return hooks;
+}
+
+// The outermost marked nodes in the tree below `node`, the node itself included (a marked node's
+// subtree goes with it).
+void CollectOutliving(Node& node, std::vector<Node*>& out) {
+    if (node.OutlivesScene()) {
+        out.push_back(&node);
+        return;
+    }
+    for (Node* child : node.Children()) CollectOutliving(*child, out);
+}
+}  // namespace
+
+void Engine::AddStartupHook(void (*hook)(Engine& engine)) {
+    StartupHooks().push_back(hook);
+}
+
 Engine::Engine(Backend& backend) : backend(backend) {
     Time::Reset();
     Input::Reset();
     current = this;
+    for (auto hook : StartupHooks()) hook(*this);
 }
 
 Engine::~Engine() {
@@ -39,9 +62,13 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+    return current;
+}
 
-Scene& Engine::CreateScene(std::string name) { return AddScene(std::make_unique<Scene>(std::move(name))); }
+Scene& Engine::CreateScene(std::string name) {
+    return AddScene(std::make_unique<Scene>(std::move(name)));
+}
 
 Scene& Engine::AddScene(std::unique_ptr<Scene> scene) {
     assert(scene && scene->IsLive() && "AddScene takes a live scene");
@@ -50,6 +77,19 @@ Scene& Engine::AddScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
+    std::vector<Node*> outliving;
+    for (Node* root : scene.Roots())
+        if (!root->IsDestroying()) CollectOutliving(*root, outliving);
+    if (!outliving.empty()) {
+        // A marked node inside an unmarked tree is lifted out first, so destroying that tree spares it.
+        for (Node* node : outliving)
+            if (node->Parent() && !node->IsDestroying()) node->SetParent(nullptr, true);
+        std::vector<Node*> doomed;
+        for (Node* root : scene.Roots())
+            if (!root->OutlivesScene()) doomed.push_back(root);
+        for (Node* root : doomed) scene.DestroyImmediate(*root);
+        return;
+    }
     auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it != scenes.end()) scenes.erase(it);
 }
@@ -62,6 +102,11 @@ void Engine::Step(float realSeconds) {
     Input::BeginFrame();
     backend.PollEvents();
     if (backend.QuitRequested() && !quitting) RequestQuit();
+    if (!runInBackground && backend.InBackground()) {
+        // A paused app has no frame: its clocks and routines stand still until it comes back.
+        --Time::frameCount;
+        return;
+    }
 
     // 2. Time.
     Time::unscaledDeltaTime = realSeconds;

@@ -40,7 +40,9 @@ public:
     Scene& CreateScene(std::string name);
     /// Takes a built scene (from a loader) and runs it after the scenes already loaded.
     Scene& AddScene(std::unique_ptr<Scene> scene);
-    /// Destroys a scene whole. Not from inside that scene's own hooks or routines.
+    /// Destroys a scene whole, except for nodes marked to outlive it (Node::SetOutlivesScene): those
+    /// become roots (keeping their world placement) and the scene stays loaded holding only them, so it
+    /// serves as the persistent scene. Not from inside that scene's own hooks or routines.
     void UnloadScene(Scene& scene);
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
 
@@ -55,8 +57,15 @@ public:
     /// Answers quit requests; true grants. Unset grants every request.
     std::function<bool()> quitRequestHook;
 
+    /// Work run once by every new engine, before any scene is loaded (registered from static
+    /// initialisers with REGISTER_STARTUP_HOOK; run in registration order).
+    static void AddStartupHook(void (*hook)(Engine& engine));
+
     /// Runs after the frame's deferred destroys, before rendering (for tools and tests).
     std::function<void()> endOfFrameHook;
+    /// When false, frames in which the backend reports the app in the background only take events: no
+    /// time passes, no hook runs, nothing is drawn.
+    bool runInBackground = true;
 
 private:
     void FixedSteps();
@@ -69,3 +78,12 @@ private:
 };
 
 }  // namespace platform
+
+#define LIMBER_STARTUP_CONCAT2(a, b) a##b
+#define LIMBER_STARTUP_CONCAT(a, b) LIMBER_STARTUP_CONCAT2(a, b)
+/// Registers `hook` (void(platform::Engine&)) to run when each engine is made.
+#define REGISTER_STARTUP_HOOK(hook)                                              \
+    static const bool LIMBER_STARTUP_CONCAT(limberStartupHook_, __LINE__) = [] { \
+        ::platform::Engine::AddStartupHook(hook);                                \
+        return true;                                                             \
+    }()

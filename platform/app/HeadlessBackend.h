@@ -23,6 +23,9 @@ public:
     void QueueTouch(const Touch& touch);
     /// A close request, as when the user closes the window, delivered with the next frame's events.
     void QueueQuit() { quitQueued = true; }
+    /// Sends the app to the background (true) or brings it back, as a phone does.
+    void SetInBackground(bool value) { background = value; }
+    bool InBackground() const override { return background; }
 
     void PollEvents() override;
     bool QuitRequested() const override { return quit; }
@@ -44,6 +47,7 @@ private:
     int primaryFinger = 0;
     float frameSeconds;
     bool quitQueued = false;
+    bool background = false;
     bool quit = false;
 };
 

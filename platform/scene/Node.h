@@ -43,6 +43,10 @@ public:
     void SetActive(bool value);
     /// Destroy was called on this node or an ancestor; it goes away at the end of the frame.
     bool IsDestroying() const { return destroying; }
+    /// Marked to outlive its scene: when the scene is unloaded, a marked root and its subtree stay (see
+    /// Engine::UnloadScene). Only a root's mark counts.
+    bool OutlivesScene() const { return outlivesScene; }
+    void SetOutlivesScene(bool value) { outlivesScene = value; }
 
     // Hierarchy.
     Node* Parent() const { return parent; }
@@ -191,6 +195,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroying = false;
+    bool outlivesScene = false;
     bool inDestroyQueue = false;   // queued by Scene::Destroy itself (not only under a queued node)
     bool batchTop = false;         // a top of the batch Scene is destroying now
     bool detaching = false;        // leaves its parent's children in the batch's one sweep

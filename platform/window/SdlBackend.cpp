@@ -150,6 +150,17 @@ void SdlBackend::PollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreen();
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    background = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    background = false;
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                background = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                background = false;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

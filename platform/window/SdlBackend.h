@@ -34,6 +34,8 @@ public:
     /// Draws every camera and overlay, then shows the frame.
     void Render(Engine& engine) override;
     bool HasDisplay() const override { return true; }
+    /// Minimised or hidden window, or a phone app sent to the background.
+    bool InBackground() const override { return background; }
 
     GlWindow& Window() { return *window; }
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<GlWindow> window;
     std::unique_ptr<Pointer> pointer;
     bool quitRequested = false;
+    bool background = false;
     int appliedNeverSleep = -1;  // Screen::neverSleep last handed to SDL; -1 before the first
     std::chrono::steady_clock::time_point lastFrame;
 };

@@ -59,6 +59,12 @@ PublishSettings PublishSettings::FromProject() {
     text("iosProductPage", out.iosProductPage);
     text("androidStorePrefix", out.androidStorePrefix);
     text("iosStorePrefix", out.iosStorePrefix);
+    text("androidDeveloperStore", out.androidDeveloperStore);
+    text("iosDeveloperStore", out.iosDeveloperStore);
+    text("facebookPage", out.facebookPage);
+    text("instagramPage", out.instagramPage);
+    text("twitterPage", out.twitterPage);
+    text("supportMail", out.supportMail);
     return out;
 }
 

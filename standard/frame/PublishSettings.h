@@ -24,6 +24,15 @@ struct PublishSettings {
     /// Store addresses up to the app id, which is appended; open-address accepts them.
     std::string androidStorePrefix;
     std::string iosStorePrefix;
+    /// The maker's own pages: its developer pages on both stores, its social pages. The privacy policy
+    /// is domain + "/privacy/privacypolicy.htm".
+    std::string androidDeveloperStore = "https://store.example.com/apps/developer?id=Limber";
+    std::string iosDeveloperStore = "https://apps.example.com/developer/limber/id1000000001";
+    std::string facebookPage = "https://facebook.example.com/limbergame";
+    std::string instagramPage = "https://instagram.example.com/limbergame";
+    std::string twitterPage = "https://twitter.example.com/limbergame";
+    /// Where the rating screen's feedback mail goes.
+    std::string supportMail = "support@limber.example.com";
 
     /// date-time(releaseYear, releaseMonth, releaseDay, releaseHour, 0, 0).
     DateTime ReleaseDate() const { return {releaseYear, releaseMonth, releaseDay, releaseHour, 0, 0}; }

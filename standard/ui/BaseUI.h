@@ -41,6 +41,8 @@ public:
         if (!typed) LogBadCast(ShortClassName(typeid(T)), *screen);
         return typed;
     }
+    /// The screen filed under a short class name; null (logged as a content fault) when none is.
+    BaseScreen* GetScreen(const std::string& className) const { return FindScreen(className); }
     /// GetScreen<T>() and its Show().
     template <class T>
     void ShowScreen() {

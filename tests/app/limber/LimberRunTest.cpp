@@ -68,8 +68,9 @@ TEST(LimberRunTest, HeadlessRunOfTheSandboxWritesAScreenshot) {
     auto png = Temp("limber_run_test.png");
     auto data = Temp("limber_run_test_data");
     std::filesystem::remove(png);
-    RunResult run = Limber("--headless --frames 30 --window 180x320 --data-dir " + data.string() +
-                           " --screenshot " + png.string());
+    // Named: with no scene given the game's main scene runs.
+    RunResult run = Limber("--headless --frames 30 --window 180x320 --scene scenes/sandbox.json --data-dir " +
+                           data.string() + " --screenshot " + png.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto shot = platform::Texture::Load(png.string());
     ASSERT_TRUE(shot.Ok()) << shot.ErrorMessage();

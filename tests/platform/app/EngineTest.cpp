@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct FrameProbe : Behaviour {
 };
 
 struct StepProbe : SceneSystem {
-    void FixedStep(float seconds) override { journal.push_back("step " + std::to_string(int(seconds * 1000))); }
+    void FixedStep(float seconds) override {
+        journal.push_back("step " + std::to_string(int(seconds * 1000)));
+    }
     void PointerEvents() override { journal.push_back("pointer"); }
     void EndOfFrame() override { journal.push_back("end"); }
 };
@@ -80,6 +83,34 @@ TEST_F(EngineTest, PhysicsStepsPerFrameAreCappedAndTheDropIsSaidOnce) {
     EXPECT_EQ(Time::physicsStepCount, 37);
 }
 
+TEST_F(EngineTest, AnAppThatDoesNotRunInTheBackgroundStandsStillThere) {
+    FrameProbe& p = scene.CreateNode("P").AddComponent<FrameProbe>();
+    Step(1, 0.0f);
+    journal.clear();
+    engine.runInBackground = false;
+    backend.SetInBackground(true);
+    Step(30, 0.02f);
+    EXPECT_TRUE(journal.empty()) << "no hook runs in the background";
+    EXPECT_EQ(Time::time, 0.0);
+    EXPECT_EQ(Time::frameCount, 1);
+    backend.QueueQuit();
+    Step(1, 0.02f);
+    EXPECT_TRUE(engine.Quitting()) << "a quit still reaches a paused app";
+
+    backend.SetInBackground(false);
+    Step(1, 0.02f);
+    EXPECT_FALSE(journal.empty());
+    EXPECT_NEAR(Time::time, 0.02, 1e-6);
+
+    // By default an app keeps running while in the background.
+    engine.runInBackground = true;
+    backend.SetInBackground(true);
+    journal.clear();
+    Step(1, 0.02f);
+    EXPECT_FALSE(journal.empty());
+    (void)p;
+}
+
 TEST_F(EngineTest, QuitGoesThroughTheHookOnce) {
     int asked = 0;
     bool allow = false;
@@ -96,6 +127,36 @@ TEST_F(EngineTest, QuitGoesThroughTheHookOnce) {
     engine.Run(10);
     EXPECT_TRUE(engine.Quitting());
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(EngineTest, UnloadingKeepsOnlyMarkedNodesWhichKeepRunning) {
+    Scene& level = engine.CreateScene("Level");
+    Node& root = level.CreateNode("Root");
+    Node& kept = level.CreateNode("Kept", &root);
+    level.CreateNode("KeptChild", &kept);
+    level.CreateNode("Other", &root);
+    level.CreateNode("OtherRoot");
+    kept.SetLocalPosition({1, 2, 3});
+    root.SetLocalPosition({10, 0, 0});
+    kept.AddComponent<FrameProbe>();
+    kept.SetOutlivesScene(true);
+
+    engine.UnloadScene(level);
+    ASSERT_EQ(level.Roots().size(), 1u);
+    EXPECT_EQ(level.Roots()[0], &kept);
+    EXPECT_EQ(kept.Parent(), nullptr);
+    EXPECT_EQ(kept.Position(), vec3(11, 2, 3));  // world placement kept
+    EXPECT_NE(kept.Find("KeptChild"), nullptr);
+    EXPECT_EQ(level.Find("Root"), nullptr);
+    EXPECT_EQ(level.Find("OtherRoot"), nullptr);
+    journal.clear();
+    Step();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Update"), journal.end());
+
+    kept.SetOutlivesScene(false);  // unmarked, the next unload takes the scene whole
+    std::size_t before = engine.Scenes().size();
+    engine.UnloadScene(level);
+    EXPECT_EQ(engine.Scenes().size(), before - 1);
 }
 
 }  // namespace

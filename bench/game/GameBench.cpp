@@ -1,0 +1,122 @@
+// The game headless through its real main scene. One whole attempt of the starter check point stage
+// (reset, scripted drags, start, judged physics to the verdict): milliseconds per attempt and its speed
+// over real time. A steady posing frame (a grip held and moving): microseconds (the Time column) and
+// heap allocations. The attempt's wall time includes the durable settings write of its clear (a
+// committed SQLite transaction in the temporary folder); TMPDIR=/dev/shm leaves that write's disk wait
+// out and shows the game's own cost.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "bench/support/AllocationCounter.h"
+#include "game/flow/IrisFailed.h"
+#include "game/flow/IrisFinish.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/app/Engine.h"
+#include "platform/app/HeadlessBackend.h"
+#include "platform/render/Screen.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/time/Time.h"
+#include "tests/e2e/GameDriver.h"
+#include "tests/e2e/StarterPoses.h"
+
+namespace {
+
+using namespace platform;
+using game::testing::GameDriver;
+
+struct Game {
+    std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("limber-bench-game-" + std::to_string(getpid()));
+    HeadlessBackend backend;
+    Engine engine{backend};
+    Scene& scene = engine.CreateScene("Main");
+    GameDriver driver{engine, backend, scene};
+    int verdicts = 0;
+
+    Game() {
+        std::filesystem::remove_all(dataDir);
+        SettingsStore::SetDataDir(dataDir.string());
+        Screen::width = 540;
+        Screen::height = 960;
+        (void)SettingsStore::Shared().SetInt("StageNum", 1);
+        if (auto loaded = driver.Load(); !loaded) {
+            std::fprintf(stderr, "bench_game: %s\n", loaded.ErrorMessage().c_str());
+            std::exit(1);
+        }
+        driver.Run(0.3f);
+        driver.TheWorld().onClear += [this] { ++verdicts; };
+        driver.TheWorld().onFail += [this] { ++verdicts; };
+    }
+    ~Game() {
+        SettingsStore::CloseShared();
+        SettingsStore::SetDataDir("");
+        std::filesystem::remove_all(dataDir);
+    }
+    // One attempt from a fresh load of stage 1 to its verdict; returns the game seconds it took.
+    double Attempt() {
+        (void)SettingsStore::Shared().SetInt("StageNum", 1);
+        double start = Time::time;
+        // As the overlay's next control does: the player goes on from the last verdict.
+        driver.mainScene->irisFinish->Hide();
+        driver.mainScene->irisFailed->Hide();
+        driver.mainScene->Restart();
+        driver.Run(0.2f);
+        game::testing::PoseStarterCheckPointStage(driver);
+        int before = verdicts;
+        driver.Tap("StartButton");
+        for (int i = 0; i < 600 && verdicts == before; ++i) driver.Step();
+        if (verdicts == before) {
+            std::fprintf(stderr, "bench_game: the attempt reached no verdict\n");
+            std::exit(1);
+        }
+        return Time::time - start;
+    }
+};
+
+void BM_CheckPointAttempt(benchmark::State& state) {
+    Game game;
+    double gameSeconds = 0;
+    double realSeconds = 0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        gameSeconds += game.Attempt();
+        realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters["ms_per_attempt"] = 1000 * realSeconds / double(state.iterations());
+    state.counters["times_real_time"] = gameSeconds / realSeconds;
+    state.counters["game_s_per_attempt"] = gameSeconds / double(state.iterations());
+}
+BENCHMARK(BM_CheckPointAttempt)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PosingFrame(benchmark::State& state) {
+    Game game;
+    GameDriver& d = game.driver;
+    // A grip held and circling: IK, handles and cameras all work every frame.
+    game::IKHandleUI* grip = d.Grip(game::BodyPart::HandRight);
+    if (!grip) {
+        state.SkipWithError("no HandRight grip");
+        return;
+    }
+    vec2 centre = d.ToScreen(grip->GetNode().Position());
+    d.Press(centre);
+    float angle = 0;
+    auto move = [&] {
+        angle += 0.05f;
+        d.Move(centre + vec2(std::cos(angle), std::sin(angle)) * 30.0f);
+    };
+    for (int i = 0; i < 120; ++i) move();  // buffers grown, routines pooled
+    long long allocations = bench::AllocationCount();
+    for (auto _ : state) move();
+    state.counters["allocs_per_frame"] =
+        double(bench::AllocationCount() - allocations) / double(state.iterations());
+}
+BENCHMARK(BM_PosingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

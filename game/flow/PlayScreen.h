@@ -1,0 +1,73 @@
+// The page shown while the player poses: the start button (hidden until a grip has been released once),
+// the hint button that reveals the target-pose preview, and the progress gauge.
+#pragma once
+
+#include "platform/core/Action.h"
+#include "standard/ui/BaseScreen.h"
+
+namespace platform {
+class Animator;
+class Button;
+class Node;
+class Scene;
+}  // namespace platform
+
+namespace game {
+
+class KissGauge;
+
+class PlayScreen : public standard::BaseScreen {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("onStartButton", onStartButton);
+        v("startButton", startButton);
+        v("hintButton", hintButton);
+        v("preview", preview);
+        v("startButtonAni", startButtonAni);
+        v("kissGauge", kissGauge);
+    }
+    template <class M>
+    void Methods(M& m) {
+        m("OnClickStartButton", &PlayScreen::OnClickStartButton);
+        m("OnClickHintButton", &PlayScreen::OnClickHintButton);
+        m("ShowStartButton", &PlayScreen::ShowStartButton);
+    }
+
+    /// Finds the gauge and listens to the start and hint buttons and to the grips' releases.
+    void OnCreate() override;
+    void OnDestroy() override;
+    /// Clears playerMove, hides the preview and the start button, shows the hint button.
+    void Init() override;
+    void Show() override;
+    void OnClickBackButton() override {}
+
+    /// "End" to the start button's animator, raises onStartButton, shows the gauge, hides the hint button
+    /// and the stage's instruction text (the first active node tagged "TextBox").
+    void OnClickStartButton();
+    /// Hides the hint button and shows the preview.
+    void OnClickHintButton();
+    /// Shows the start button; the grips call it at the first release after Init.
+    void ShowStartButton();
+    /// Resets the gauge and hides it.
+    void InitGauge();
+    /// The first release of a grip after Init: sets playerMove and shows the start button of the play
+    /// screen that the "MainScene" node's registry holds (none without that node).
+    static void OnGripReleased(platform::Scene& scene);
+
+    platform::Action<> onStartButton;
+    platform::Button* startButton = nullptr;
+    platform::Button* hintButton = nullptr;
+    /// The target-pose picture.
+    platform::Node* preview = nullptr;
+    platform::Animator* startButtonAni = nullptr;
+    KissGauge* kissGauge = nullptr;
+
+    /// False after every Init; set by the grips at the first release of a handle.
+    static inline bool playerMove = false;
+
+private:
+    platform::ActionToken releaseToken = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,6 @@
+#include "game/flow/WinScreen.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+
+REGISTER_COMPONENT(game::WinScreen, game::ResultScreen)

@@ -1,0 +1,10 @@
+// The win page; nothing in the stage flow shows it, but it is registered, reset and wired like the others.
+#pragma once
+
+#include "game/flow/ResultScreen.h"
+
+namespace game {
+
+class WinScreen : public ResultScreen {};
+
+}  // namespace game

@@ -1,0 +1,205 @@
+#include "game/flow/World.h"
+
+#include <string>
+
+#include "game/character/ActorNew.h"
+#include "game/flow/Stage.h"
+#include "game/goals/CheckPointsSet.h"
+#include "game/goals/NpcActor.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+#include "platform/time/Time.h"
+#include "standard/util/BehaviourExtensions.h"
+
+namespace game {
+
+using standard::BehaviourExtensions::RestartRoutine;
+using standard::BehaviourExtensions::SafeStopRoutine;
+
+int World::TemplateIndex(int n, int count) {
+    // A stored number below 1 cannot come from the game; it still maps onto a template (the
+    // remainder is taken non-negative) instead of indexing before the list.
+    long long index = (static_cast<long long>(n) - 1) % count;
+    return static_cast<int>(index < 0 ? index + count : index);
+}
+
+void World::Init(int n) {
+    for (auto& [key, cached] : stageCache) cached->GetNode().SetActive(false);
+    // The world's own judging routines belong to the attempt that is ending.
+    SafeStopRoutine(*this, kissRoutine);
+    SafeStopRoutine(*this, standRoutine);
+    judged = false;
+    kissTime = 0;
+
+    int count = static_cast<int>(stagePrefabs.size());
+    if (count == 0) {
+        platform::LogError("World: " + GetNode().Path() + ": stagePrefabs is empty; no stage to play");
+        stage = nullptr;
+        return;
+    }
+    if (n < 1) platform::LogWarning("World: stage number " + std::to_string(n) + " is below 1");
+    int index = TemplateIndex(n, count);
+    int key = index + 1;
+    if (!stageCache.count(key)) {
+        if (!stagePrefabs[index]) {
+            platform::LogError("World: " + GetNode().Path() + ": stagePrefabs[" + std::to_string(index) +
+                               "] is not set");
+            stage = nullptr;
+            return;
+        }
+        Stage* made = platform::Instantiate(*stagePrefabs[index], &GetNode(), true);
+        if (!made) {
+            stage = nullptr;
+            return;
+        }
+        stageCache[key] = made;
+    }
+    stage = stageCache[key];
+    stage->GetNode().SetActive(true);
+    standard::BehaviourExtensions::DelayExecute(
+        *this, kInitStageDelay, [this] { InitStage(); }, false);
+    successEffect = stage->victoryEffect;
+    if (previewCamera)
+        if (auto* camera = previewCamera->GetComponent<platform::Camera>())
+            camera->orthographicSize = stage->cameraSize;
+    onPlayStarted.Clear();
+
+    ActorNew* player = stage->playerActor;
+    if (stage->kissToClear) {
+        if (player) {
+            player->onContactBegin = [this](ActorNew* actor, platform::vec3 at) {
+                OnContactBegin(actor, at);
+            };
+            player->onContactEnd = [this] { OnContactEnd(); };
+            player->onNoContactTimeout = [this] { Fail(); };
+        }
+    } else if (stage->standToClear) {
+        onPlayStarted = [this] { StartStandCheck(); };
+    } else if (CheckPointsSet* set = stage->checkPointsSet) {
+        onPlayStarted = [set] { set->StartCheck(); };
+        set->onProgress = onProgress;
+        set->onClear = onClear;
+        set->onFail = [this] { Fail(); };
+    }
+    if (kissSuccessEffect) kissSuccessEffect->SetActive(false);
+    if (successEffect) successEffect->SetActive(false);
+}
+
+ActorNew* World::GetPlayerActor() const {
+    return stage ? stage->playerActor : nullptr;
+}
+
+ActorNew* World::LivePreviewActor() const {
+    return stage ? stage->previewActor : nullptr;
+}
+
+void World::StartPlay() {
+    if (!stage) return;
+    stage->StartPlay();
+    onPlayStarted();
+}
+
+void World::InitStage() {
+    if (stage) stage->Init();
+}
+
+void World::OnContactBegin(ActorNew*, platform::vec3 position) {
+    if (judged) return;
+    contactPosition = position;
+    RestartRoutine(*this, kissRoutine, KissFillRoutine());
+}
+
+void World::OnContactEnd() {
+    if (judged) return;
+    RestartRoutine(*this, kissRoutine, KissDecayRoutine());
+}
+
+void World::Fail() {
+    if (judged) return;
+    judged = true;
+    onFail();
+}
+
+void World::RaiseClear() {
+    judged = true;
+    onClear();
+}
+
+void World::StartStandCheck() {
+    RestartRoutine(*this, standRoutine, StandCheckRoutine());
+}
+
+platform::Routine World::KissFillRoutine() {
+    for (bool first = true;; first = false) {
+        if (!first) kissTime += platform::Time::deltaTime;
+        if (kissTime < clearTime) {
+            onProgress(kissTime / clearTime);
+            co_await platform::NextFrame{};
+            continue;
+        }
+        kissTime = clearTime;
+        onProgress(1);
+        if (kissSuccessEffect) {
+            kissSuccessEffect->SetPosition(contactPosition);
+            kissSuccessEffect->SetActive(true);
+        }
+        RaiseClear();
+        if (ActorNew* player = GetPlayerActor()) player->StopAllRoutines();
+        co_return;
+    }
+}
+
+platform::Routine World::KissDecayRoutine() {
+    for (bool first = true;; first = false) {
+        if (!first) kissTime -= platform::Time::deltaTime;
+        if (kissTime > 0) {
+            onProgress(kissTime / clearTime);
+            co_await platform::NextFrame{};
+            continue;
+        }
+        kissTime = 0;
+        onProgress(0);
+        co_return;
+    }
+}
+
+platform::Routine World::StandCheckRoutine() {
+    float standTime = 0, curTime = 0;
+    const float maxTime = kStandMaxTime;
+    ActorNew* player = GetPlayerActor();
+    NpcActor* npc = stage ? stage->npcActor : nullptr;
+    if (!npc) platform::LogWarning("World: the stand stage has no npcActor; it cannot be cleared");
+    // Cleared only when the net standing time goes past clearTime before maxTime. Reaching exactly
+    // clearTime as time runs out is no clear: the hold never exceeded the time needed.
+    bool exceeded = false;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            float dt = platform::Time::deltaTime;
+            bool standing = player && player->isStanding && npc && npc->isStanding;
+            standTime += standing ? dt : -dt;
+            curTime += dt;
+            if (!(curTime < maxTime)) break;
+        }
+        if (standTime <= clearTime) {
+            onProgress(standTime / clearTime);
+            co_await platform::NextFrame{};
+            continue;
+        }
+        exceeded = true;  // held at clearTime: the verdict below is a clear
+        break;
+    }
+    if (exceeded) {
+        onProgress(1);
+        RaiseClear();
+    } else {
+        Fail();
+    }
+    if (player) player->StopAllRoutines();
+}
+
+}  // namespace game
+
+REGISTER_COMPONENT(game::World, Behaviour)

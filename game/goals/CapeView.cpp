@@ -1,0 +1,37 @@
+#include "game/goals/CapeView.h"
+
+#include <algorithm>
+
+#include "platform/physics/Cloth.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+
+namespace game {
+
+using platform::vec3;
+
+void CapeView::LateUpdate() {
+    if (!cloth || !cloth->IsActiveAndEnabled()) return;
+    int columns = std::max(cloth->resolutionX, 2);
+    int rows = cloth->VertexCount() / columns;
+    int middle = columns / 2;
+    float width = cloth->size.x * cloth->GetNode().LossyScale().x;
+    const auto& segments = GetNode().Children();
+    for (int i = 0; i < int(segments.size()); ++i) {
+        platform::Node& segment = *segments[i];
+        bool shown = i + 1 < rows;
+        if (segment.ActiveSelf() != shown) segment.SetActive(shown);
+        if (!shown) continue;
+        vec3 a = cloth->Vertex(i * columns + middle);
+        vec3 b = cloth->Vertex((i + 1) * columns + middle);
+        float length = glm::length(b - a);
+        segment.SetPositionAndRotation((a + b) * 0.5f, platform::FromToRotation(platform::kVec3Up, b - a));
+        vec3 parentScale = GetNode().LossyScale();
+        // Seen from the side: the cape's width runs in depth, its thickness along x.
+        segment.SetLocalScale(vec3(thickness, length, width) / parentScale);
+    }
+}
+
+}  // namespace game
+
+REGISTER_COMPONENT(game::CapeView, Behaviour)

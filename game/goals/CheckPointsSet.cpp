@@ -1,0 +1,84 @@
+#include "game/goals/CheckPointsSet.h"
+
+#include <string>
+
+#include "game/character/ActorNew.h"
+#include "game/goals/CheckPoint.h"
+#include "game/goals/PreviewActorSource.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+#include "platform/time/Time.h"
+
+namespace game {
+
+void CheckPointsSet::OnCreate() {
+    checkPoints.clear();
+    GetNode().GetComponentsInChildren<CheckPoint>(checkPoints);
+    if (positions.size() < checkPoints.size())
+        platform::LogWarning("CheckPointsSet: " + GetNode().Path() + ": " +
+                             std::to_string(checkPoints.size()) + " check points but " +
+                             std::to_string(positions.size()) + " positions; the rest stay where they are");
+    for (std::size_t i = 0; i < checkPoints.size() && i < positions.size(); ++i)
+        checkPoints[i]->GetNode().SetPosition(positions[i]);
+}
+
+void CheckPointsSet::Init(ActorNew& actor, bool checking) {
+    if (!previewActor)
+        if (auto* source = GetNode().GetComponentInParent<PreviewActorSource>())
+            previewActor = source->LivePreviewActor();
+    StopAllRoutines();
+    for (CheckPoint* point : checkPoints) point->Init(actor, checking);
+}
+
+void CheckPointsSet::SetPreviewPose(ActorNew& preview, platform::vec3 offset) {
+    std::vector<CheckPoint*> active;
+    GetNode().GetComponentsInChildren<CheckPoint>(active);
+    for (CheckPoint* point : active)
+        if (platform::Node* handle = preview.GetHandle(point->type))
+            handle->SetPosition(point->GetNode().Position() + offset);
+}
+
+void CheckPointsSet::StartCheck() {
+    StartRoutine(CheckRoutine());
+}
+
+platform::Routine CheckPointsSet::CheckRoutine() {
+    float passPoseElapsedTime = 0;
+    const float passMaxTime = kPassMaxTime;
+    float curTime = 0;
+    const float maxTime = kMaxTime;
+    for (bool first = true;; first = false) {
+        float dt = platform::Time::deltaTime;
+        if (!first) curTime += dt;
+        if (!(curTime < maxTime)) {
+            onFail();
+            co_return;
+        }
+        bool allInside = true;
+        for (CheckPoint* point : checkPoints)
+            if (!point->notCheck && !point->isInside) {
+                allInside = false;
+                break;
+            }
+        if (!allInside) {
+            passPoseElapsedTime -= dt;
+            onProgress(passPoseElapsedTime / passMaxTime);
+            co_await platform::NextFrame{};
+            continue;
+        }
+        passPoseElapsedTime += dt;
+        if (passPoseElapsedTime <= passMaxTime) {
+            onProgress(passPoseElapsedTime / passMaxTime);
+            co_await platform::NextFrame{};
+            continue;
+        }
+        onProgress(1);
+        onClear();
+        co_return;
+    }
+}
+
+}  // namespace game
+
+REGISTER_COMPONENT(game::CheckPointsSet, Behaviour)

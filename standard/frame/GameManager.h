@@ -1,0 +1,75 @@
+// The app-lifecycle manager: the global game flags, the once-a-day access bookkeeping, the back key
+// (to the common overlays first, then BackButtonAction), the end of the logo screen, routines run on
+// behalf of objects that may be deactivated, and quitting. Its node outlives scene unloads; every quit
+// request is granted (the engine's quit-request hook, set when an engine starts).
+#pragma once
+
+#include "platform/core/Action.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/time/Routine.h"
+#include "standard/frame/GameMode.h"
+
+namespace standard {
+
+class CommonUI;
+
+class GameManager : public platform::Behaviour {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("gameMode", gameMode);
+        v("ShowAllObstaglesGizmos", ShowAllObstaglesGizmos);
+    }
+
+    static GameManager* Instance;
+
+    static bool Pause() { return pause; }
+    /// Stores the flag and sets the time scale to 0 (paused) or 1 (not paused).
+    static void Pause(bool value);
+    static bool Continued;
+    static bool Playing;
+    static bool Matching;
+    static bool IsGameOver() { return isGameOver; }
+    static bool PlayedTodayGame() { return playedTodayGame; }
+    /// Raised when the logo screen ends, after the stored sound switch applies again.
+    static platform::Action<> EndLogoScreenAction;
+    /// Raised by the back key when no common overlay took it.
+    static platform::Action<> BackButtonAction;
+
+    /// Registers (a second manager deactivates its node), marks its node to outlive its scene, measures
+    /// the time since the last day of use and hooks the end of the logo screen.
+    void OnCreate() override;
+    /// The once-a-day access check.
+    void Start() override;
+    /// The back key.
+    void Update() override;
+    void OnDestroy() override;
+
+    /// The next-day check, then the current time stored as the last access.
+    static void UpdateLastAccessAndSendNotification();
+    /// Runs `routine` on the manager, so it goes on when its caller's node is deactivated. Without a
+    /// manager the routine is dropped with a warning.
+    static void StartStaticRoutine(platform::Routine routine);
+    /// Asks the engine to quit.
+    static void QuitApplication();
+    /// The quit-request answer: always yes.
+    static bool WantsToQuit() { return true; }
+    /// Forgets the flags and callbacks (a fresh run in tests).
+    static void ResetRunState();
+
+    GameMode gameMode = GameMode::Infinity;
+    /// A debug switch nothing reads.
+    bool ShowAllObstaglesGizmos = false;
+
+private:
+    void EndLogoScreen();
+    void OnClickBackButton();
+    void CheckNextDay();
+
+    static bool pause;
+    static bool isGameOver;
+    static bool playedTodayGame;
+    CommonUI* commonUI = nullptr;
+};
+
+}  // namespace standard

@@ -1,0 +1,202 @@
+// The whole game through its real main scene, headless, with pointer events.
+#include <gtest/gtest.h>
+
+#include "game/flow/IrisFailed.h"
+#include "game/flow/IrisFinish.h"
+#include "game/flow/KissGauge.h"
+#include "game/flow/TitleScreen.h"
+#include "game/goals/CheckPoint.h"
+#include "game/goals/CheckPointsSet.h"
+#include "game/goals/NpcActor.h"
+#include "game/goals/Tutorial.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/time/Time.h"
+#include "standard/util/CollisionDetector.h"
+#include "tests/e2e/MainSceneFixture.h"
+#include "tests/e2e/StarterPoses.h"
+#include "tests/support/ExpectNear.h"
+
+namespace game {
+namespace {
+
+using namespace platform;
+using testing::MainSceneFixture;
+
+class MainSceneTest : public MainSceneFixture {};
+
+TEST_F(MainSceneTest, FirstLaunchShowsStageOneReadyToPoseWithTheTutorialHand) {
+    Load();
+    EXPECT_EQ(game.TheWorld().StageCache().size(), 1u);
+    EXPECT_EQ(&game.LiveStage(), game.TheWorld().StageCache().at(1));
+    EXPECT_TRUE(game.Play().GetNode().ActiveSelf());
+    EXPECT_FALSE(game.mainScene->ui->GetScreen<TitleScreen>()->GetNode().ActiveSelf());
+    ASSERT_NE(game.LiveStage().tutorial, nullptr);
+    EXPECT_TRUE(game.LiveStage().tutorial->hand->ActiveSelf());
+    EXPECT_EQ(game.FindActive("StartButton"), nullptr);
+    EXPECT_NE(game.FindActive("HintButton"), nullptr);
+    EXPECT_EQ(game.FindActive("Preview"), nullptr);
+    EXPECT_EQ(game.FindActive("KissGauge"), nullptr);
+    EXPECT_NE(scene.FindWithTag("TextBox"), nullptr);
+    // The back key reaches the topmost screen, which ignores it.
+    game.mainScene->ui->OnClickBackButton();
+    game.Step();
+    EXPECT_TRUE(game.Play().GetNode().ActiveSelf());
+    EXPECT_NE(game.FindActive("HintButton"), nullptr);
+}
+
+TEST_F(MainSceneTest, StartButtonWaitsForTheFirstReleaseOfAGrip) {
+    Load();
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.3f, 1.1f), 0.3f, /*release=*/false));
+    EXPECT_EQ(game.FindActive("StartButton"), nullptr);           // pressed and dragged, not released
+    EXPECT_FALSE(game.LiveStage().tutorial->hand->ActiveSelf());  // gone at the first press
+    game.Release(game.ToScreen(vec3(0.3f, 1.1f, 0)));
+    EXPECT_NE(game.FindActive("StartButton"), nullptr);
+}
+
+TEST_F(MainSceneTest, HintShowsThePreviewAndStartHidesTheInstruction) {
+    Load();
+    ASSERT_TRUE(game.Tap("HintButton"));
+    EXPECT_NE(game.FindActive("Preview"), nullptr);
+    EXPECT_EQ(game.FindActive("HintButton"), nullptr);
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.3f, 1.1f)));
+    ASSERT_TRUE(game.Tap("StartButton"));
+    EXPECT_EQ(scene.FindWithTag("TextBox"), nullptr);
+    EXPECT_NE(game.FindActive("KissGauge"), nullptr);
+    game.Run(0.3f);  // the button's press animation ends by hiding it
+    EXPECT_EQ(game.FindActive("StartButton"), nullptr);
+}
+
+TEST_F(MainSceneTest, ACheckPointStagePosedIntoItsStarClearsAndAdvances) {
+    Load();
+    ASSERT_TRUE(testing::PoseStarterCheckPointStage(game));
+    ASSERT_TRUE(game.Tap("StartButton"));
+    double started = Time::time;
+    for (int i = 0; i < 240 && StoredStage() != 2; ++i) game.Step();
+    EXPECT_NEAR(Time::time - started, 2.0, 0.1);
+    EXPECT_EQ(StoredStage(), 2);
+    auto lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"name\":\"Stage 1\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"status\":\"complete\""), std::string::npos) << lines[0];
+    EXPECT_NE(game.FindActive("IrisFinish"), nullptr);
+    EXPECT_EQ(game.FindActive("PlayScreen"), nullptr);
+
+    // The overlay's next control restarts on stage 2.
+    game.Run(1.2f);
+    ASSERT_TRUE(game.Tap("NextButton"));
+    game.Run(0.3f);
+    EXPECT_EQ(game.FindActive("IrisFinish"), nullptr);
+    EXPECT_EQ(&game.LiveStage(), game.TheWorld().StageCache().at(2));
+    EXPECT_NE(game.FindActive("PlayScreen"), nullptr);
+    EXPECT_FALSE(game.LiveStage().tutorial && game.LiveStage().tutorial->hand->ActiveSelf());
+}
+
+TEST_F(MainSceneTest, AFailKeepsTheStageNumberAndBringsTheSameStageBackReset) {
+    Load();
+    Stage* first = &game.LiveStage();
+    Node& foot = *game.Player().GetHandle(BodyPart::FootLeft);
+    vec3 footStart = foot.Position();
+    vec3 bodyStart = game.Player().GetNode().Position();
+    ASSERT_TRUE(game.Tap("HintButton"));
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.3f, 1.1f)));  // the star wants the foot
+    ASSERT_TRUE(game.Tap("StartButton"));
+    game.Run(3.2f);
+    EXPECT_NE(game.FindActive("IrisFailed"), nullptr);
+    EXPECT_EQ(game.FindActive("IrisFinish"), nullptr);
+    EXPECT_EQ(StoredStage(), -1);  // never written
+    EXPECT_TRUE(AnalyticsLines().empty());
+    game.Run(1.3f);
+    ASSERT_TRUE(game.Tap("NextButton"));
+    game.Run(0.3f);
+    EXPECT_EQ(&game.LiveStage(), first);
+    EXPECT_EQ(game.TheWorld().StageCache().size(), 1u);
+    limber::testing::ExpectNear(foot.Position(), footStart, 1e-3f);
+    limber::testing::ExpectNear(game.Player().GetNode().Position(), bodyStart, 1e-3f);
+    EXPECT_EQ(game.FindActive("StartButton"), nullptr);
+    EXPECT_EQ(game.FindActive("Preview"), nullptr);
+    EXPECT_NE(game.FindActive("HintButton"), nullptr);
+    EXPECT_NE(scene.FindWithTag("TextBox"), nullptr);
+    EXPECT_TRUE(game.LiveStage().tutorial->hand->ActiveSelf());  // still the first stage of a new player
+}
+
+TEST_F(MainSceneTest, StageCountPlusOneReusesTheFirstInstanceWithoutTheTutorial) {
+    int count = 4;
+    StoreStage(1);
+    Load();
+    Stage* first = &game.LiveStage();
+    StoreStage(count + 1);
+    game.mainScene->Restart();
+    game.Run(0.3f);
+    EXPECT_EQ(&game.LiveStage(), first);
+    EXPECT_EQ(game.TheWorld().StageCache().size(), 1u);
+    EXPECT_EQ(int(game.TheWorld().stagePrefabs.size()), count);
+    EXPECT_FALSE(game.LiveStage().tutorial->hand->ActiveSelf());
+}
+
+// Every clear mode, end to end: a pose that clears each starter stage, from a stored stage number.
+TEST_F(MainSceneTest, EachStarterStageClearsThroughTheMainScene) {
+    struct Case {
+        int stage;
+        BodyPart part;
+        vec2 to;
+        float within;  // seconds from start to the clear
+    } cases[] = {
+        {1, BodyPart::FootLeft, {0.3f, 0.15f}, 2.2f},   // check points
+        {2, BodyPart::UpperBody, {0.04f, 1.2f}, 4.0f},  // kiss: lean in onto the friend's face
+        {3, BodyPart::HandLeft, {0.3f, 1.2f}, 2.2f},    // stand
+        {4, BodyPart::HandLeft, {0.3f, 1.2f}, 3.5f},    // flying, judged by a kiss on the ribbon
+    };
+    Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        StoreStage(c.stage);
+        game.mainScene->irisFinish->Hide();
+        game.mainScene->irisFailed->Hide();
+        game.mainScene->Restart();
+        game.Run(0.3f);
+        ASSERT_TRUE(game.Drag(c.part, c.to));
+        ASSERT_TRUE(game.Tap("StartButton"));
+        for (int i = 0; i < int(c.within * 60) && StoredStage() == c.stage; ++i) game.Step();
+        EXPECT_EQ(StoredStage(), c.stage + 1);
+        EXPECT_NE(game.FindActive("IrisFinish"), nullptr);
+        EXPECT_TRUE(game.TheWorld().successEffect->ActiveSelf());
+    }
+    EXPECT_EQ(AnalyticsLines().size(), 4u);
+}
+
+// A second verdict of the same attempt (a kiss stage's contact coming back after the clear, a clear
+// raised again as a restart begins) stores nothing more and plays no second iris.
+TEST_F(MainSceneTest, AVerdictCountsOncePerAttempt) {
+    StoreStage(2);
+    Load();
+    ASSERT_TRUE(game.Drag(BodyPart::UpperBody, vec2(0.04f, 1.2f)));
+    ASSERT_TRUE(game.Tap("StartButton"));
+    for (int i = 0; i < 300 && StoredStage() == 2; ++i) game.Step();
+    ASSERT_EQ(StoredStage(), 3);
+    game.TheWorld().onClear();  // late raise
+    game.TheWorld().onFail();
+    game.TheWorld().OnContactBegin(&game.Player(), vec3(0));
+    game.Run(2.5f);
+    EXPECT_EQ(StoredStage(), 3);
+    EXPECT_EQ(AnalyticsLines().size(), 1u);
+    EXPECT_EQ(game.FindActive("IrisFailed"), nullptr);
+}
+
+// A restart in the middle of a kiss ends that attempt's judging: its fill never clears the next one.
+TEST_F(MainSceneTest, ARestartMidKissLeavesNoLateClear) {
+    StoreStage(2);
+    Load();
+    ASSERT_TRUE(game.Drag(BodyPart::UpperBody, vec2(0.04f, 1.2f)));
+    ASSERT_TRUE(game.Tap("StartButton"));
+    for (int i = 0; i < 300 && game.TheWorld().kissTime < 1; ++i) game.Step();
+    ASSERT_GE(game.TheWorld().kissTime, 1.0f);
+    game.mainScene->Restart();
+    game.Run(4);
+    EXPECT_EQ(StoredStage(), 2);
+    EXPECT_TRUE(AnalyticsLines().empty());
+    EXPECT_EQ(game.FindActive("IrisFinish"), nullptr);
+}
+
+}  // namespace
+}  // namespace game

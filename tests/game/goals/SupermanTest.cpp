@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "game/goals/Superman.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Cloth.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Node.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/ExpectNear.h"
+
+namespace game {
+namespace {
+
+using namespace platform;
+
+class SupermanTest : public limber::testing::EngineFixture {
+protected:
+    static constexpr float kStep = 0.02f;  // frames of exactly one physics step
+
+    void SetUp() override {
+        flyer = &scene.CreateNode("Flyer");
+        flyer->SetActive(false);
+        flyer->SetPosition(vec3(0, 1, 0));
+        flyer->SetLocalEulerAngles(vec3(0, 0, 20));
+        flyer->AddComponent<BoxCollider>().size = vec3(0.3f, 1.6f, 0.3f);
+        body = &flyer->AddComponent<Rigidbody>();
+        body->SetKinematic(true);
+        Node& capeNode = scene.CreateNode("Cape", flyer);
+        cape = &capeNode.AddComponent<Cloth>();
+        superman = &flyer->AddComponent<Superman>();
+        for (const char* name : {"Low", "Mid", "High"}) {
+            Node& piece = scene.CreateNode(name);
+            piece.SetPosition(vec3(2, -50, 3));
+            superman->backgrounds.push_back(&piece);
+        }
+        superman->cape = cape;
+        flyer->SetActive(true);
+        Step(1, kStep);
+    }
+    float Height(int i) const { return superman->backgrounds[i]->Position().y; }
+
+    Node* flyer = nullptr;
+    Rigidbody* body = nullptr;
+    Cloth* cape = nullptr;
+    Superman* superman = nullptr;
+};
+
+TEST_F(SupermanTest, InitPutsTheBackgroundsAtTheirStartHeights) {
+    superman->Init();
+    for (int i = 0; i < 3; ++i) {
+        limber::testing::ExpectNear(superman->backgrounds[i]->Position(), vec3(2, 7 + 10.0f * i, 3));
+    }
+    EXPECT_GT(cape->VertexCount(), 0);
+}
+
+TEST_F(SupermanTest, FliesStraightUpAtTenUnitsASecondWithItsRotationKept) {
+    superman->Init();
+    quat start = flyer->Rotation();
+    superman->StartCheckPose();
+    EXPECT_FALSE(body->IsKinematic());
+    EXPECT_FALSE(body->UseGravity());
+    Step(1, kStep);  // the first physics step sets the flight going
+    float y0 = flyer->Position().y;
+    Step(50, kStep);  // one second of physics time
+    EXPECT_NEAR(flyer->Position().y - y0, 10.0f, 0.25f);
+    EXPECT_NEAR(flyer->Position().x, 0.0f, 1e-3f);
+    EXPECT_LT(Angle(flyer->Rotation(), start), 0.01f);
+}
+
+TEST_F(SupermanTest, EachBackgroundWrapsThirtyUpOnceTheFlyerIsFifteenAbove) {
+    superman->Init();
+    body->SetKinematic(false);
+    body->SetUseGravity(false);
+    superman->StartRoutine(superman->BackgroundRoutine());
+    // Exactly 15 above the lowest piece (7): it moves at the next physics step, once.
+    flyer->SetPosition(vec3(0, 22, 0));
+    body->SetKinematic(true);  // held in place so the heights are exact
+    Step(1, kStep);
+    EXPECT_EQ(Height(0), 37.0f);
+    EXPECT_EQ(Height(1), 17.0f);
+    Step(1, kStep);
+    EXPECT_EQ(Height(0), 37.0f);  // now 15 below it: no second move
+    // Far above all three: each moves at most once per step and ends at most 15 above the flyer.
+    flyer->SetPosition(vec3(0, 100, 0));
+    for (int step = 0; step < 10; ++step) {
+        float before[3] = {Height(0), Height(1), Height(2)};
+        Step(1, kStep);
+        for (int i = 0; i < 3; ++i) {
+            float moved = Height(i) - before[i];
+            EXPECT_TRUE(moved == 0 || moved == 30) << "piece " << i << " moved " << moved;
+            if (moved == 30) EXPECT_LE(Height(i) - 100, 15.0f);
+        }
+    }
+    EXPECT_GE(Height(0), 85.0f);
+    superman->Init();  // a retry starts over
+    EXPECT_EQ(Height(0), 7.0f);
+    EXPECT_EQ(Height(2), 27.0f);
+}
+
+}  // namespace
+}  // namespace game
