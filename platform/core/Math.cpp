@@ -7,6 +7,16 @@
 
 namespace platform {
 
+vec3 Normalize(vec3 v) {
+    float length = glm::length(v);
+    return length > kNormalizeEpsilon ? v / length : vec3(0);
+}
+
+vec2 Normalize(vec2 v) {
+    float length = glm::length(v);
+    return length > kNormalizeEpsilon ? v / length : vec2(0);
+}
+
 float Clamp01(float t) {
     return std::clamp(t, 0.0f, 1.0f);
 }

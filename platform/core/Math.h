@@ -24,15 +24,9 @@ inline const vec3 kVec3Up{0, 1, 0};
 inline const vec3 kVec3Forward{0, 0, 1};
 inline const quat kQuatIdentity{1, 0, 0, 0};
 
-/// Unit vector along v, or zero when |v| <= kNormalizeEpsilon. Inline: solvers call it in their inner loops.
-inline vec3 Normalize(vec3 v) {
-    float length = glm::length(v);
-    return length > kNormalizeEpsilon ? v / length : vec3(0);
-}
-inline vec2 Normalize(vec2 v) {
-    float length = glm::length(v);
-    return length > kNormalizeEpsilon ? v / length : vec2(0);
-}
+/// Unit vector along v, or zero when |v| <= kNormalizeEpsilon.
+vec3 Normalize(vec3 v);
+vec2 Normalize(vec2 v);
 
 float Clamp01(float t);
 /// a + (b - a) * t with t clamped to [0, 1].

@@ -29,21 +29,6 @@ vec3 DirectionOr(vec3 from, vec3 to, vec3 fallback) {
     return d == kVec3Zero ? fallback : d;
 }
 
-// The shortest turn taking the direction of `from` onto that of `to`, as FromToRotation gives it, without
-// normalizing either first: the quaternion (|a||b| + a.b, a x b), normalized, is the same turn. The
-// solve turns bones with it several times per frame, so it stays inline and takes one square root less.
-quat Turn(vec3 from, vec3 to) {
-    constexpr float shortest2 = kNormalizeEpsilon * kNormalizeEpsilon;
-    float from2 = glm::dot(from, from), to2 = glm::dot(to, to);
-    if (from2 <= shortest2 || to2 <= shortest2) return kQuatIdentity;
-    float lengths = std::sqrt(from2 * to2);
-    float d = glm::dot(from, to);
-    if (d >= (1.0f - 1e-7f) * lengths) return kQuatIdentity;
-    if (d <= (-1.0f + 1e-7f) * lengths) return FromToRotation(from, to);  // a half turn: its chosen axis
-    vec3 c = glm::cross(from, to);
-    return glm::normalize(quat(lengths + d, c.x, c.y, c.z));
-}
-
 // A chain counts as straight when no inner joint is further than this share of its length from the
 // root-end line; it has no bend to fold, and reaching passes cannot bend it toward a target on that line.
 constexpr float kStraightShare = 1e-3f;
@@ -138,40 +123,23 @@ void FabrikSolver::SolveNow() {
 }
 
 void FabrikSolver::SnapBack() {
-    // Only the scratch rotations turn here; the nodes are written once, when the solve is done.
     float s = snapBackStrength > 0 ? std::min(snapBackStrength, 1.0f) : 0.0f;  // NaN reads as 0
+    if (s <= 0) return;
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
-        Joint& j = joints[i];
-        quat current = j.node->LocalRotation();
-        j.rotation = s <= 0 ? current : s >= 1 ? j.referenceRotation : Slerp(current, j.referenceRotation, s);
+        Node& n = *joints[i].node;
+        n.SetLocalRotation(s >= 1 ? joints[i].referenceRotation
+                                  : Slerp(n.LocalRotation(), joints[i].referenceRotation, s));
     }
 }
 
 float FabrikSolver::ReadPose() {
-    // World positions laid out from the chain's local placements under the matrix of the node above
-    // it, as the scene would compute them, without making the scene update each node.
-    const Node* outer = joints[0].node->Parent();
-    vec3 rootLocal = joints[0].node->LocalPosition();
-    if (outer) {
-        const mat4& m = outer->LocalToWorldMatrix();
-        outerLinear = mat3(m);
-        joints[0].position = vec3(m * vec4(rootLocal, 1.0f));
-    } else {
-        outerLinear = mat3(1.0f);
-        joints[0].position = rootLocal;
-    }
-    mat3 linear = outerLinear;
+    for (Joint& j : joints) j.position = j.node->Position();
     float total = 0;
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
-        Joint& j = joints[i];
-        linear = linear * glm::mat3_cast(j.rotation);
-        vec3 scale = j.node->LocalScale();
-        linear[0] *= scale.x, linear[1] *= scale.y, linear[2] *= scale.z;
-        vec3 bone = linear * joints[i + 1].node->LocalPosition();
-        joints[i + 1].position = j.position + bone;
-        j.length = glm::length(bone);
-        j.startDirection = Normalize(bone);
-        total += j.length;
+        vec3 bone = joints[i + 1].position - joints[i].position;
+        joints[i].length = glm::length(bone);
+        joints[i].startDirection = Normalize(bone);
+        total += joints[i].length;
     }
     return total;
 }
@@ -245,7 +213,7 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
     for (int i = 1; i < last; ++i) {
         vec3 d = Normalize(joints[i + 1].position - joints[i].position);
         if (d == kVec3Zero) d = previous;
-        quat bend = Turn(previous, d);
+        quat bend = FromToRotation(previous, d);
         float angle = 2.0f * std::acos(std::clamp(std::fabs(bend.w), 0.0f, 1.0f));
         vec3 axis = Normalize(vec3(bend.x, bend.y, bend.z) * (bend.w < 0 ? -1.0f : 1.0f));
         joints[i].bendAngle = axis == kVec3Zero ? 0.0f : angle;
@@ -330,7 +298,7 @@ void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
 
 void FabrikSolver::SwingOnto(vec3 goal) {
     vec3 root = joints[0].position;
-    quat swing = Turn(joints.back().position - root, goal - root);
+    quat swing = FromToRotation(joints.back().position - root, goal - root);
     for (std::size_t i = 1; i < joints.size(); ++i)
         joints[i].position = root + swing * (joints[i].position - root);
 }
@@ -357,39 +325,19 @@ void FabrikSolver::ApplyPole(vec3 polePosition) {
 
 void FabrikSolver::WriteRotations() {
     // Top down, so each bone is turned in its parent's already final frame. The turn is worked out in
-    // the parent's space, which keeps directions exact under any parent scale (mirrors included). The
-    // parent frames are carried along here rather than read back from the scene after every write.
-    mat3 parent = outerLinear;
-    bool hasParent = joints[0].node->Parent() != nullptr;
-    bool turning = true;
-    vec3 at = joints[0].position;
+    // the parent's space, which keeps directions exact under any parent scale (mirrors included).
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
-        Joint& j = joints[i];
-        vec3 scale = j.node->LocalScale();
-        vec3 childLocal = joints[i + 1].node->LocalPosition();
-        if (turning) {
-            vec3 bone = j.rotation * (scale * childLocal);
-            vec3 wanted = joints[i + 1].position - at;
-            if (hasParent || i > 0) {
-                // Into the parent's space through its inverse, by the rows of its adjugate.
-                vec3 yz = glm::cross(parent[1], parent[2]);
-                float det = glm::dot(parent[0], yz);
-                if (std::fabs(det) < kMinParentDeterminant) {
-                    turning = false;  // a collapsed axis: the rest of the chain keeps its pose
-                } else {
-                    wanted = vec3(glm::dot(yz, wanted), glm::dot(glm::cross(parent[2], parent[0]), wanted),
-                                  glm::dot(glm::cross(parent[0], parent[1]), wanted)) /
-                             det;
-                }
-            }
-            if (turning) j.rotation = glm::normalize(Turn(bone, wanted) * j.rotation);
+        Node& n = *joints[i].node;
+        const Node& child = *joints[i + 1].node;
+        vec3 bone = n.LocalRotation() * (n.LocalScale() * child.LocalPosition());
+        vec3 wanted = joints[i + 1].position - n.Position();
+        if (const Node* parent = n.Parent()) {
+            mat3 linear(parent->LocalToWorldMatrix());
+            if (std::fabs(glm::determinant(linear)) < kMinParentDeterminant) return;
+            wanted = glm::inverse(linear) * wanted;
         }
-        j.node->SetLocalRotation(j.rotation);
-        j.rotation = j.node->LocalRotation();
-        if (i + 2 == joints.size()) break;  // the end bone's frame is not needed
-        parent = parent * glm::mat3_cast(j.rotation);
-        parent[0] *= scale.x, parent[1] *= scale.y, parent[2] *= scale.z;
-        at += parent * childLocal;
+        if (Normalize(bone) == kVec3Zero || Normalize(wanted) == kVec3Zero) continue;
+        n.SetLocalRotation(glm::normalize(FromToRotation(bone, wanted) * n.LocalRotation()));
     }
 }
 

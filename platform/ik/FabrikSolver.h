@@ -65,7 +65,6 @@ private:
     struct Joint {
         Node* node = nullptr;
         quat referenceRotation = kQuatIdentity;  // local, relative to the parent
-        quat rotation = kQuatIdentity;           // local, scratch of the current solve
         vec3 position{0};                        // world, scratch of the current solve
         vec3 startDirection{0};                  // world direction to the next joint at the start of a solve
         float length = 0;                        // world length of the bone to the next joint
@@ -86,7 +85,6 @@ private:
     void KeepEndRotation();
 
     std::vector<Joint> joints;  // root first, this node last; sized when captured, never per solve
-    mat3 outerLinear{1.0f};     // world frame of the node above the chain, read once per solve
     int lastIterations = 0;
 };
 
