@@ -88,7 +88,9 @@ TEST_F(SupermanTest, EachBackgroundWrapsThirtyUpOnceTheFlyerIsFifteenAbove) {
         for (int i = 0; i < 3; ++i) {
             float moved = Height(i) - before[i];
             EXPECT_TRUE(moved == 0 || moved == 30) << "piece " << i << " moved " << moved;
-            if (moved == 30) EXPECT_LE(Height(i) - 100, 15.0f);
+            if (moved == 30) {
+                EXPECT_LE(Height(i) - 100, 15.0f);
+            }
         }
     }
     EXPECT_GE(Height(0), 85.0f);

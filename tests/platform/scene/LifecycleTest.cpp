@@ -301,7 +301,9 @@ TEST_F(LifecycleTest, BatchedDestroysKeepOrderAndSurviveHooksThatDestroyOthers) 
         EXPECT_EQ(Take(), expected) << int(other);
         EXPECT_EQ(scene.Find("A"), nullptr);
         EXPECT_EQ(scene.Find("Holder/B"), nullptr);
-        if (other == Other::ParentOfQueued) EXPECT_EQ(scene.Find("Holder"), nullptr);
+        if (other == Other::ParentOfQueued) {
+            EXPECT_EQ(scene.Find("Holder"), nullptr);
+        }
         if (Node* left = scene.Find("Holder")) scene.DestroyImmediate(*left);
     }
 }
