@@ -35,6 +35,12 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds = 0;
 };
+/// Resume once this many seconds have passed: of real time when `realtime`, else of scaled time. For
+/// components whose clock is one of their settings.
+struct WaitForSecondsOn {
+    float seconds = 0;
+    bool realtime = false;
+};
 /// Resume after the next physics step.
 struct WaitForPhysicsStep {};
 /// Resume on the first frame (from the next one on) on which `ready(context)` is true. Used for
@@ -87,6 +93,11 @@ public:
         }
         std::suspend_always await_transform(WaitForSecondsRealtime w) noexcept {
             wait = WaitKind::Realtime;
+            seconds = w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSecondsOn w) noexcept {
+            wait = w.realtime ? WaitKind::Realtime : WaitKind::Scaled;
             seconds = w.seconds;
             return {};
         }

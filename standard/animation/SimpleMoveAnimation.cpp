@@ -27,10 +27,7 @@ platform::Routine SimpleMoveAnimation::AnimateRoutine(bool reverse, std::functio
     if (DelayTime != 0) {
         // The scale is not put back after the delay: something else must restore it.
         if (!reverse && HideUntilDelay) trans->SetLocalScale(platform::vec3(0));
-        if (UseRealTime)
-            co_await platform::WaitForSecondsRealtime{DelayTime};
-        else
-            co_await platform::WaitForSeconds{DelayTime};
+        co_await platform::WaitForSecondsOn{DelayTime, UseRealTime};
     }
     // A reversed run plays the curve as it is, from ToPos back.
     for (float t = 0; t < AnimTime; t += Delta()) {

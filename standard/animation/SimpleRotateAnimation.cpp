@@ -22,15 +22,12 @@ void SimpleRotateAnimation::StartAnimation(vec3 endAngles, std::function<void()>
 }
 
 // The delay of both runs: hidden at scale 0 when asked, the scale from before the run put back after.
-#define LIMBER_ROTATE_DELAY()                                     \
-    if (DelayTime != 0) {                                         \
-        vec3 scale = trans->LocalScale();                         \
-        if (HideUntilDelay) trans->SetLocalScale(vec3(0));        \
-        if (UseRealTime)                                          \
-            co_await platform::WaitForSecondsRealtime{DelayTime}; \
-        else                                                      \
-            co_await platform::WaitForSeconds{DelayTime};         \
-        trans->SetLocalScale(scale);                              \
+#define LIMBER_ROTATE_DELAY()                                        \
+    if (DelayTime != 0) {                                            \
+        vec3 scale = trans->LocalScale();                            \
+        if (HideUntilDelay) trans->SetLocalScale(vec3(0));           \
+        co_await platform::WaitForSecondsOn{DelayTime, UseRealTime}; \
+        trans->SetLocalScale(scale);                                 \
     }
 
 platform::Routine SimpleRotateAnimation::AnimateRoutine(bool, std::function<void()> endAction) {

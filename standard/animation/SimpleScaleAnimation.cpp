@@ -16,10 +16,7 @@ platform::Routine SimpleScaleAnimation::AnimateRoutine(bool reverse, std::functi
     }
     if (DelayTime != 0) {
         if (!reverse && HideUntilDelay) trans->SetLocalScale(vec3(0));
-        if (UseRealTime)
-            co_await platform::WaitForSecondsRealtime{DelayTime};
-        else
-            co_await platform::WaitForSeconds{DelayTime};
+        co_await platform::WaitForSecondsOn{DelayTime, UseRealTime};
         trans->SetLocalScale(from);
     }
     for (float t = 0; t < AnimTime; t += Delta()) {

@@ -19,16 +19,10 @@ platform::Routine UIBlinkAnimation::AnimateRoutine(bool, bool fromCurState, std:
                          : startFromTransparent ? 0.0f
                                                 : 1.0f;
     if (delayTime != 0) {
-        if (useRealTime)
-            co_await platform::WaitForSecondsRealtime{delayTime};
-        else
-            co_await platform::WaitForSeconds{delayTime};
+        co_await platform::WaitForSecondsOn{delayTime, useRealTime};
     }
     for (;;) {
-        if (useRealTime)
-            co_await platform::WaitForSecondsRealtime{intervalTime};
-        else
-            co_await platform::WaitForSeconds{intervalTime};
+        co_await platform::WaitForSecondsOn{intervalTime, useRealTime};
         canvasGroup->alpha = canvasGroup->alpha == 0 ? 1.0f : 0.0f;
     }
 }

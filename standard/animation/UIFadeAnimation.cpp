@@ -23,10 +23,7 @@ platform::Routine UIFadeAnimation::AnimateRoutine(bool reverse, bool fromCurStat
     if (reverse) std::swap(start, end);
     canvasGroup->alpha = fromCurState ? std::max(canvasGroup->alpha, 0.0f) : start;
     if (delayTime != 0) {
-        if (useRealTime)
-            co_await platform::WaitForSecondsRealtime{delayTime};
-        else
-            co_await platform::WaitForSeconds{delayTime};
+        co_await platform::WaitForSecondsOn{delayTime, useRealTime};
     }
     float from = start;
     float to = end;

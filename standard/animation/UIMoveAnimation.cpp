@@ -62,10 +62,7 @@ platform::Routine UIMoveAnimation::AnimateRoutine(bool reverse, bool fromCurStat
         // The scale is deliberately not restored after the delay: a scale animation on the same element
         // (or Init) brings the element back.
         if (!reverse && hideUntilDelay) GetNode().SetLocalScale(vec3(0));
-        if (useRealTime)
-            co_await platform::WaitForSecondsRealtime{delayTime};
-        else
-            co_await platform::WaitForSeconds{delayTime};
+        co_await platform::WaitForSecondsOn{delayTime, useRealTime};
     }
     for (float t = 0; t < animTime; t += StepSeconds()) {
         rectTrans->SetAnchoredPosition(from + step * Ease(animCurve, t / animTime));
@@ -83,10 +80,7 @@ platform::Routine UIMoveAnimation::AdditionalCurveRoutine(bool xAxis, platform::
     vec2 to = from + deltaPos;
     rectTrans->SetAnchoredPosition(from);
     if (delayTime != 0) {
-        if (useRealTime)
-            co_await platform::WaitForSecondsRealtime{delayTime};
-        else
-            co_await platform::WaitForSeconds{delayTime};
+        co_await platform::WaitForSecondsOn{delayTime, useRealTime};
         GetNode().SetLocalScale(InitScale);
     }
     for (float t = 0; t < animTime; t += StepSeconds()) {

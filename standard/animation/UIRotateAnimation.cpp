@@ -24,10 +24,7 @@ platform::Routine UIRotateAnimation::AnimateRoutine(bool, bool fromCurState,
     if (delayTime != 0) {
         vec3 scale = node.LocalScale();
         if (hideUntilDelay) node.SetLocalScale(vec3(0));
-        if (useRealTime)
-            co_await platform::WaitForSecondsRealtime{delayTime};
-        else
-            co_await platform::WaitForSeconds{delayTime};
+        co_await platform::WaitForSecondsOn{delayTime, useRealTime};
         node.SetLocalScale(scale);
     }
     float angle = fromCurState ? node.LocalEulerAngles().z : initAngleZ;

@@ -38,10 +38,7 @@ platform::Routine UIScaleAnimation::AnimateRoutine(bool reverse, bool fromCurSta
     platform::Node& node = GetNode();
     if (delayTime != 0) {
         if (!reverse && hideUntilDelay) node.SetLocalScale(vec3(0));
-        if (useRealTime)
-            co_await platform::WaitForSecondsRealtime{delayTime};
-        else
-            co_await platform::WaitForSeconds{delayTime};
+        co_await platform::WaitForSecondsOn{delayTime, useRealTime};
         node.SetLocalScale(initScale);
     }
     float t = 0;

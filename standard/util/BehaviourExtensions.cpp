@@ -26,10 +26,7 @@ void DelayExecute(Behaviour& owner, float delayTime, std::function<void()> execu
 
 Routine DelayExecuteRoutine(float delayTime, std::function<void()> executionFunction, bool useRealTime) {
     // A fresh wait each time, not a cached one.
-    if (useRealTime)
-        co_await platform::WaitForSecondsRealtime{delayTime};
-    else
-        co_await platform::WaitForSeconds{delayTime};
+    co_await platform::WaitForSecondsOn{delayTime, useRealTime};
     executionFunction();
 }
 

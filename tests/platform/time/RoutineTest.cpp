@@ -33,6 +33,10 @@ struct Owner : Behaviour {
         co_await WaitForSecondsRealtime{s};
         journal.push_back("real");
     }
+    Routine OnClock(float s, bool realtime) {
+        co_await WaitForSecondsOn{s, realtime};
+        journal.push_back(realtime ? "on real clock" : "on scaled clock");
+    }
     Routine Physics() {
         for (;;) {
             co_await WaitForPhysicsStep{};
@@ -102,6 +106,19 @@ TEST_F(RoutineTest, ZeroDelayWaitsAFrameAndScaledWaitsFreezeAtTimeScaleZero) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled"), 0);
     Step(1, 0.1f);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled"), 1);
+}
+
+TEST_F(RoutineTest, AWaitOnAChosenClockFollowsThatClock) {
+    Owner& o = MakeOwner();
+    o.StartRoutine(o.OnClock(0.5f, true));
+    o.StartRoutine(o.OnClock(0.5f, false));
+    Time::timeScale = 0;
+    Step(5, 0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "on real clock"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "on scaled clock"), 0);
+    Time::timeScale = 1;
+    Step(5, 0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "on scaled clock"), 1);
 }
 
 TEST_F(RoutineTest, DeactivatingOrDisablingTheOwnerStopsItsRoutines) {
