@@ -19,20 +19,14 @@ namespace {
 constexpr std::string_view kClipExtension = ".clip";
 constexpr std::string_view kControllerExtension = ".controller";
 
-Result<std::string> ReadAssetFile(std::string_view name, std::string_view extension) {
-    Result<std::filesystem::path> path = AssetDatabase::PathOf(name, extension);
-    if (!path) return Error{path.ErrorMessage()};
-    return AssetDatabase::ReadFile(std::string(name) + std::string(extension));
-}
-
 Result<std::shared_ptr<AnimationClip>> LoadClip(std::string_view name) {
-    Result<std::string> text = ReadAssetFile(name, kClipExtension);
+    Result<std::string> text = AssetDatabase::ReadAsset(name, kClipExtension);
     if (!text) return Error{text.ErrorMessage()};
     return AnimationClip::Parse(std::string(name) + std::string(kClipExtension), name, text.Value());
 }
 
 Result<std::shared_ptr<AnimatorController>> LoadController(std::string_view name) {
-    Result<std::string> text = ReadAssetFile(name, kControllerExtension);
+    Result<std::string> text = AssetDatabase::ReadAsset(name, kControllerExtension);
     if (!text) return Error{text.ErrorMessage()};
     return AnimatorController::Parse(std::string(name) + std::string(kControllerExtension), text.Value());
 }

@@ -87,7 +87,7 @@ void Engine::UnloadScene(Scene& scene) {
         std::vector<Node*> doomed;
         for (Node* root : scene.Roots())
             if (!root->OutlivesScene()) doomed.push_back(root);
-        for (Node* root : doomed) scene.DestroyImmediate(*root);
+        scene.DestroyImmediate(doomed);
         return;
     }
     auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; });

@@ -83,9 +83,10 @@ void PhysicsWorld::FixedStep(float seconds) {
     ++impl->steps;
 }
 
-void PhysicsWorld::ParentChanged(Node&) {
-    // A move can hand colliders anywhere below the node to another body, or to none.
-    impl->ownership.MarkTopologyDirty();
+void PhysicsWorld::ParentChanged(Node& node) {
+    // A move can hand colliders anywhere below the node to another body, or to none; a subtree without
+    // colliders (UI, pooled props) changes no owner.
+    if (node.GetComponentInChildren<Collider>(true)) impl->ownership.MarkTopologyDirty();
 }
 
 void PhysicsWorld::NodeMoved(Node& node) {

@@ -238,6 +238,15 @@ void Scene::DestroyImmediate(Node& node) {
     Free(node);
 }
 
+void Scene::DestroyImmediate(std::span<Node* const> tops) {
+    if (destroyingBatch) {
+        for (Node* n : tops) DestroyImmediate(*n);
+        return;
+    }
+    batch.assign(tops.begin(), tops.end());
+    DestroyBatch();
+}
+
 void Scene::DestroyBatch() {
     destroyingBatch = true;
     for (Node* n : batch) n->batchTop = true;

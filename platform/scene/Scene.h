@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,6 +48,9 @@ public:
     /// Destroys at once (hooks included). For loaders undoing a failed build and for tools; game code
     /// uses Destroy.
     void DestroyImmediate(Node& node);
+    /// The same for several trees (none under another) in one pass: hooks of one see the others still in
+    /// place, and each parent list is swept once.
+    void DestroyImmediate(std::span<Node* const> tops);
     /// Runs the queued destroys now (the engine does this at the end of every frame).
     void FlushDestroyed();
 

@@ -1,26 +1,22 @@
 #include "platform/system/Countries.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
 
 namespace platform {
 
 namespace {
 // The list is about 100 KB; a file far larger is not the list.
-constexpr std::streamsize maxFileBytes = 4 << 20;
+constexpr std::size_t maxFileBytes = 4 << 20;
 }  // namespace
 
 Result<std::vector<Countries::Country>> Countries::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return MakeError(path + ": cannot read the country list");
-    std::string text(static_cast<size_t>(maxFileBytes) + 1, '\0');
-    in.read(text.data(), maxFileBytes + 1);
-    if (in.gcount() > maxFileBytes) return MakeError(path + ": larger than a country list can be");
-    text.resize(static_cast<size_t>(in.gcount()));
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    Result<std::string> text = CheckedFile::Read(path, maxFileBytes);
+    if (!text) return MakeError(text.ErrorMessage());
+    nlohmann::json document = nlohmann::json::parse(text.Value(), nullptr, false);
     if (document.is_discarded()) return MakeError(path + ": not valid JSON");
     auto list = document.find("3166-1");
     if (list == document.end() || !list->is_array()) return MakeError(path + ": no \"3166-1\" list");

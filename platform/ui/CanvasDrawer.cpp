@@ -144,6 +144,10 @@ void CanvasDrawer::DrawRoots(Scene& scene, bool overlays, const Camera* camera, 
     if (!EnsureGpu()) return;
     canvases.clear();
     Canvas::CollectRootCanvases(scene, canvases);
+    // Every canvas of this pass is seen through the same camera (or, for overlays, in screen pixels).
+    const mat4 viewProjection =
+        camera ? camera->ProjectionMatrix() * camera->WorldToCameraMatrix()
+               : glm::ortho(0.0f, float(drawableSize.x), 0.0f, float(drawableSize.y), -100000.0f, 100000.0f);
     bool begun = false;
     for (Canvas* canvas : canvases) {
         bool overlay = canvas->renderMode == RenderMode::ScreenSpaceOverlay;
@@ -168,10 +172,6 @@ void CanvasDrawer::DrawRoots(Scene& scene, bool overlays, const Camera* camera, 
             glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
         }
         canvas->UpdateLayout();
-        mat4 viewProjection = camera ? camera->ProjectionMatrix() * camera->WorldToCameraMatrix()
-                                     // World positions of an overlay canvas are screen pixels.
-                                     : glm::ortho(0.0f, float(drawableSize.x), 0.0f, float(drawableSize.y),
-                                                  -100000.0f, 100000.0f);
         DrawCanvas(*canvas, viewProjection, camera ? camera->targetTexture : nullptr);
     }
     if (!begun) return;

@@ -79,7 +79,7 @@ void ColliderOwnership::RemoveBody(Rigidbody& body) {
 Rigidbody* ColliderOwnership::OwnerOf(const Collider& c) const {
     for (const Node* n = &c.GetNode(); n; n = n->Parent())
         for (int i = 0; i < n->ComponentCount(); ++i)
-            if (auto* rb = dynamic_cast<Rigidbody*>(&n->ComponentAt(i)); rb && PhysicsAccess::Native(*rb))
+            if (auto* rb = ComponentAs<Rigidbody>(n->ComponentAt(i)); rb && PhysicsAccess::Native(*rb))
                 return rb;
     return nullptr;
 }
@@ -138,7 +138,7 @@ void ColliderOwnership::QueueStatic(ColliderNative& c) {
 
 void ColliderOwnership::NodeMoved(Node& node) {
     for (int i = 0; i < node.ComponentCount(); ++i)
-        if (auto* collider = dynamic_cast<Collider*>(&node.ComponentAt(i)))
+        if (auto* collider = ComponentAs<Collider>(node.ComponentAt(i)))
             if (ColliderNative* c = PhysicsAccess::Native(*collider); c && c->staticObject) QueueStatic(*c);
 }
 

@@ -40,6 +40,14 @@ struct StepProbe : SceneSystem {
     void EndOfFrame() override { journal.push_back("end"); }
 };
 
+// Destroys another node from its own destroy hook, as a manager tearing down its helpers might.
+struct TakesOtherAlong : Behaviour {
+    Node* other = nullptr;
+    void OnDestroy() override {
+        if (other) GetNode().GetScene().DestroyImmediate(*other);
+    }
+};
+
 class EngineTest : public limber::testing::EngineFixture {};
 
 TEST_F(EngineTest, PhasesRunInFrameOrder) {
@@ -157,6 +165,18 @@ TEST_F(EngineTest, UnloadingKeepsOnlyMarkedNodesWhichKeepRunning) {
     std::size_t before = engine.Scenes().size();
     engine.UnloadScene(level);
     EXPECT_EQ(engine.Scenes().size(), before - 1);
+}
+
+TEST_F(EngineTest, UnloadingSurvivesADestroyHookThatDestroysAnotherRoot) {
+    Scene& level = engine.CreateScene("Level");
+    Node& first = level.CreateNode("First");
+    Node& second = level.CreateNode("Second");
+    first.AddComponent<TakesOtherAlong>().other = &second;
+    level.CreateNode("Kept").SetOutlivesScene(true);
+    Step();
+    engine.UnloadScene(level);
+    ASSERT_EQ(level.Roots().size(), 1u);
+    EXPECT_EQ(level.Roots()[0]->Name(), "Kept");
 }
 
 }  // namespace
