@@ -1,6 +1,7 @@
 #include "game/flow/Stage.h"
 
 #include "game/character/ActorNew.h"
+#include "game/flow/MainScene.h"
 #include "game/goals/CheckPointsSet.h"
 #include "game/goals/Item.h"
 #include "game/goals/NpcActor.h"
@@ -10,7 +11,6 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/store/SettingsStore.h"
 #include "standard/util/ChasingCameraUnit.h"
 #include "standard/util/NodeExtensions.h"
 
@@ -54,7 +54,7 @@ void Stage::Init() {
     for (Item* item : items) item->Init();
     if (chasingCamera) chasingCamera->Init();
     if (tutorial) {
-        if (platform::SettingsStore::Shared().GetInt("StageNum", 1) == 1)
+        if (MainScene::StoredStageNumber() == 1)
             tutorial->Show();
         else
             tutorial->Hide();

@@ -16,6 +16,7 @@ void CapeView::LateUpdate() {
     int rows = cloth->VertexCount() / columns;
     int middle = columns / 2;
     float width = cloth->size.x * cloth->GetNode().LossyScale().x;
+    const vec3 parentScale = GetNode().LossyScale();  // placing the segments never changes it
     const auto& segments = GetNode().Children();
     for (int i = 0; i < int(segments.size()); ++i) {
         platform::Node& segment = *segments[i];
@@ -26,7 +27,6 @@ void CapeView::LateUpdate() {
         vec3 b = cloth->Vertex((i + 1) * columns + middle);
         float length = glm::length(b - a);
         segment.SetPositionAndRotation((a + b) * 0.5f, platform::FromToRotation(platform::kVec3Up, b - a));
-        vec3 parentScale = GetNode().LossyScale();
         // Seen from the side: the cape's width runs in depth, its thickness along x.
         segment.SetLocalScale(vec3(thickness, length, width) / parentScale);
     }

@@ -54,7 +54,8 @@ platform::Result<void> PlayEventLog::Attach(platform::Scene& scene) {
     if (mainScene->irisFailed) mainScene->irisFailed->NextButtonAction += restart;
     if (auto* win = mainScene->ui->GetScreen<WinScreen>()) win->onNextButton += restart;
     if (auto* lose = mainScene->ui->GetScreen<LoseScreen>()) lose->onNextButton += restart;
-    if (PlayScreen* play = mainScene->ui->GetScreen<PlayScreen>()) {
+    playScreen = mainScene->ui->GetScreen<PlayScreen>();
+    if (PlayScreen* play = playScreen) {
         if (play->startButton) play->startButton->onClick += [this] { Add(PlayEvent::Play); };
         if (play->hintButton) play->hintButton->onClick += [this] { Add(PlayEvent::Hint); };
     }
@@ -62,7 +63,7 @@ platform::Result<void> PlayEventLog::Attach(platform::Scene& scene) {
 }
 
 void PlayEventLog::AfterFrame() {
-    PlayScreen* play = mainScene ? mainScene->ui->GetScreen<PlayScreen>() : nullptr;
+    PlayScreen* play = playScreen;
     // Screens are built active and only sorted out when the first stage loads.
     if (!play || !stageLoaded) return;
     // Shown means seen: the start-up logo covers the screens while it lasts.

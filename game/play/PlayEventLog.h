@@ -19,6 +19,7 @@ class Scene;
 namespace game {
 
 class MainScene;
+class PlayScreen;
 
 class PlayEventLog {
 public:
@@ -57,6 +58,7 @@ private:
     std::vector<Entry> entries;
     std::FILE* file = nullptr;
     MainScene* mainScene = nullptr;
+    PlayScreen* playScreen = nullptr;  // looked up once: the registry's lookup by type name is not cheap
     bool stageLoaded = false;
     bool playShown = false;
     bool startShown = false;
