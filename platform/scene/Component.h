@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
+
 namespace platform {
 
 class Node;
@@ -23,7 +25,8 @@ enum FrameHook : std::uint8_t {
     kFrameHookAll = kFrameHookFixedUpdate | kFrameHookUpdate | kFrameHookLateUpdate,
 };
 
-class Component {
+// Pooled: a scene's components are made and destroyed together, by the thousand.
+class Component : public Pooled {
 public:
     virtual ~Component() = default;
     Component(const Component&) = delete;

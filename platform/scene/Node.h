@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentCast.h"
@@ -16,7 +17,7 @@ namespace platform {
 
 class Scene;
 
-class Node {
+class Node : public Pooled {
 public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -196,16 +197,15 @@ private:
     bool activeInHierarchy = true;
     bool destroying = false;
     bool outlivesScene = false;
-    bool inDestroyQueue = false;   // queued by Scene::Destroy itself (not only under a queued node)
-    bool batchTop = false;         // a top of the batch Scene is destroying now
-    bool detaching = false;        // leaves its parent's children in the batch's one sweep
-    bool sweepChildren = false;    // holds children that leave in that sweep
-    std::size_t storageIndex = 0;  // slot in the scene's node storage
+    bool inDestroyQueue = false;  // queued by Scene::Destroy itself (not only under a queued node)
+    bool batchTop = false;        // a top of the batch Scene is destroying now
+    bool detaching = false;       // leaves its parent's children in the batch's one sweep
+    bool sweepChildren = false;   // holds children that leave in that sweep
 
     Node* parent = nullptr;
     unsigned moveWatchers = 0;  // WatchMoves calls not yet undone
     std::vector<Node*> children;
-    std::vector<std::unique_ptr<Component>> components;
+    std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>> components;
 
     vec3 localPosition{0};
     quat localRotation = kQuatIdentity;

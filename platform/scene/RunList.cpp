@@ -38,7 +38,11 @@ void RunList::Remove(Component& component) {
     }
     entries[slot].component = nullptr;
     ++holes;
-    if (walking == 0) Settle();
+    if (walking == 0 && holding == 0) Settle();
+}
+
+void RunList::Release() {
+    if (--holding == 0 && walking == 0) Settle();
 }
 
 void RunList::Settle() {

@@ -22,6 +22,10 @@ public:
     void Insert(Component& component);
     /// Takes `component` out; a component not in the list is ignored.
     void Remove(Component& component);
+    /// While held (holds nest), removals leave holes and the sweep waits for the last Release, so taking
+    /// many components out (a subtree destroyed) sweeps the list once.
+    void Hold() { ++holding; }
+    void Release();
     /// Components filed now (holes excluded), for tests and benchmarks.
     std::size_t Count() const { return entries.size() - holes + pending.size(); }
 
@@ -52,6 +56,7 @@ private:
     std::vector<Component*> pending;  // inserted during a walk
     std::size_t holes = 0;
     int walking = 0;
+    int holding = 0;
 };
 
 }  // namespace platform

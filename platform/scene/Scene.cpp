@@ -20,12 +20,12 @@ Scene::~Scene() {
 
 Node& Scene::CreateNode(std::string nodeName, Node* parent) {
     assert((!parent || &parent->GetScene() == this) && "CreateNode: the parent belongs to another scene");
+    // The tree owns its nodes (Free deletes them); held here until a list holds it.
     auto owned = std::unique_ptr<Node>(new Node(*this, std::move(nodeName)));
-    Node& node = *owned;
-    node.storageIndex = nodes.size();
-    nodes.push_back(std::move(owned));
+    (parent ? parent->children : roots).push_back(owned.get());
+    Node& node = *owned.release();
+    ++nodeCount;
     node.parent = parent;
-    (parent ? parent->children : roots).push_back(&node);
     node.activeInHierarchy = !parent || parent->activeInHierarchy;
     return node;
 }
@@ -219,14 +219,8 @@ void Scene::Free(Node& node) {
         if (c.isBehaviour) routines.StopAllOwnedBy(static_cast<Behaviour*>(&c));
         if (c.inDestroyQueue) std::erase(destroyComponents, &c);
     }
-    // Swap-remove from storage; the unique_ptr going out of scope deletes the node and its components.
-    std::size_t index = node.storageIndex;
-    std::unique_ptr<Node> owned = std::move(nodes[index]);
-    if (index + 1 != nodes.size()) {
-        nodes[index] = std::move(nodes.back());
-        nodes[index]->storageIndex = index;
-    }
-    nodes.pop_back();
+    --nodeCount;
+    delete &node;  // and its components with it
 }
 
 void Scene::DestroyImmediate(Node& node) {
@@ -272,6 +266,10 @@ void Scene::DestroyBatch() {
         std::erase_if(p->children, leaving);
         p->sweepChildren = false;
     }
+    // The run lists are swept once, after every component of the batch has left them.
+    fixedUpdates.Hold();
+    updates.Hold();
+    lateUpdates.Hold();
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Node* n = batch[i];
         if (!n) continue;
@@ -279,6 +277,9 @@ void Scene::DestroyBatch() {
         n->parent = nullptr;
         Free(*n);
     }
+    fixedUpdates.Release();
+    updates.Release();
+    lateUpdates.Release();
     batch.clear();
     destroyingBatch = false;
 }
@@ -320,6 +321,11 @@ void Scene::FlushDestroyed() {
         }
         for (Node* n : queued) n->inDestroyQueue = false;
         if (!batch.empty()) DestroyBatch();
+        // Hand the buffers back unless hooks queued more, so a frame's destroys reuse them.
+        components.clear();
+        if (destroyComponents.empty()) destroyComponents.swap(components);
+        queued.clear();
+        if (destroyNodes.empty()) destroyNodes.swap(queued);
     }
 }
 

@@ -55,7 +55,7 @@ public:
     void FlushDestroyed();
 
     const std::vector<Node*>& Roots() const { return roots; }
-    int NodeCount() const { return int(nodes.size()); }
+    int NodeCount() const { return nodeCount; }
     /// Node by path of names from a root ("Stage/Player/Hips"), inactive nodes included; null if absent.
     Node* Find(std::string_view path) const;
     /// First active node with `tag`, depth first in root order; null if none.
@@ -110,7 +110,7 @@ private:
 
     std::string name;
     bool live;
-    std::vector<std::unique_ptr<Node>> nodes;
+    int nodeCount = 0;  // nodes are owned by the tree: each by its parent's list or the roots
     std::vector<Node*> roots;
     RunList fixedUpdates{0}, updates{1}, lateUpdates{2};
     std::uint32_t nextSequence = 0;
