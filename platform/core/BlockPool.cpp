@@ -63,9 +63,9 @@ void* BlockPool::Allocate(std::size_t size) {
     } else {
         const std::size_t bytes = (ClassOf(size) + 1) * kClassBytes;
         if (c.fresh == c.end) {
-            std::size_t count = std::max(kChunkBytes / bytes, kMinBlocksPerChunk);
-            c.fresh = static_cast<char*>(::operator new(count* bytes));
-            c.end = c.fresh + count * bytes;
+            const std::size_t chunk = bytes * std::max(kChunkBytes / bytes, kMinBlocksPerChunk);
+            c.fresh = static_cast<char*>(::operator new(chunk));
+            c.end = c.fresh + chunk;
         }
         block = c.fresh;
         c.fresh += bytes;

@@ -241,16 +241,53 @@ void Scene::DestroyImmediate(std::span<Node* const> tops) {
     DestroyBatch();
 }
 
+namespace {
+
+// The batch's passes each visit every top, and a large batch does not stay in cache between passes.
+// Asking for the memory of the tops a few places ahead lets a pass wait on several misses at once
+// instead of one after another: first the node, then (once its lists are in) its components.
+constexpr std::size_t kNodesAhead = 8;
+constexpr std::size_t kPartsAhead = 4;
+
+void PrefetchNode(const Node* node) {
+    // What the passes read (names, flags, parent, lists) lies in the node's first three cache lines.
+    const char* bytes = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+
+}  // namespace
+
+void Scene::PrefetchParts(const Node& node) const {
+    for (const auto& c : node.components) {
+        __builtin_prefetch(c.get());
+        if (c->isBehaviour) routines.PrefetchOwned(*static_cast<const Behaviour*>(c.get()));
+    }
+}
+
 void Scene::DestroyBatch() {
     destroyingBatch = true;
-    for (Node* n : batch) n->batchTop = true;
+    // A top freed by a hook meanwhile is null in the batch, so every non-null top ahead is alive.
+    auto ahead = [this](std::size_t i, std::size_t distance) {
+        return i + distance < batch.size() ? batch[i + distance] : nullptr;
+    };
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
+        batch[i]->batchTop = true;
+    }
     // Hooks of one subtree see the others still in place, as queued destroys are until the flush.
-    for (std::size_t i = 0; i < batch.size(); ++i)
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
+        if (Node* n = ahead(i, kPartsAhead)) PrefetchParts(*n);
         if (Node* n = batch[i]) TearDown(*n);
+    }
     // One sweep per parent list instead of a search per node; hooks may have moved a node since.
     bool sweepRoots = false;
     std::vector<Node*> parents;
-    for (Node* n : batch) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
+        Node* n = batch[i];
         if (!n) continue;
         n->detaching = true;
         if (!n->parent)
@@ -260,10 +297,17 @@ void Scene::DestroyBatch() {
             parents.push_back(n->parent);
         }
     }
-    auto leaving = [](const Node* n) { return n->detaching; };
-    if (sweepRoots) std::erase_if(roots, leaving);
+    auto sweep = [](std::vector<Node*>& list) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i + kNodesAhead < list.size()) __builtin_prefetch(&list[i + kNodesAhead]->detaching);
+            if (!list[i]->detaching) list[kept++] = list[i];
+        }
+        list.resize(kept);
+    };
+    if (sweepRoots) sweep(roots);
     for (Node* p : parents) {
-        std::erase_if(p->children, leaving);
+        sweep(p->children);
         p->sweepChildren = false;
     }
     // The run lists are swept once, after every component of the batch has left them.
@@ -271,6 +315,8 @@ void Scene::DestroyBatch() {
     updates.Hold();
     lateUpdates.Hold();
     for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
+        if (Node* n = ahead(i, kPartsAhead)) PrefetchParts(*n);
         Node* n = batch[i];
         if (!n) continue;
         n->batchTop = false;

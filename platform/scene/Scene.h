@@ -107,6 +107,8 @@ private:
     // Tears down every subtree of `batch` (none under another), then takes them out of their parents'
     // lists in one sweep per parent, then frees them: linear in the nodes destroyed.
     void DestroyBatch();
+    // Starts loading the components of `node` and their first routines (see DestroyBatch).
+    void PrefetchParts(const Node& node) const;
 
     std::string name;
     bool live;

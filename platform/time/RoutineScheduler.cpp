@@ -282,6 +282,13 @@ void RoutineScheduler::StopAllOwnedBy(RoutineOwner* owner) {
     }
 }
 
+void RoutineScheduler::PrefetchOwned(const RoutineOwner& owner) const {
+    std::uint32_t index = owner.firstRoutine;
+    if (index == RoutineOwner::kNone) return;
+    __builtin_prefetch(&records[index]);
+    if (void* frame = hot[index].coroutine.address()) __builtin_prefetch(frame);
+}
+
 void RoutineScheduler::StopAll() {
     std::uint64_t startedBefore = nextSequence;
     for (std::uint32_t i = 0; i < records.size(); ++i) {

@@ -37,6 +37,9 @@ public:
     void StopAllOwnedBy(RoutineOwner* owner);
     /// Stops every routine.
     void StopAll();
+    /// Hints that `owner`'s routines are about to be stopped: starts loading the first one's record and
+    /// frame, so a caller stopping many owners in a row overlaps their memory reads. No effect otherwise.
+    void PrefetchOwned(const RoutineOwner& owner) const;
 
     /// True while the routine has neither finished nor been stopped.
     bool IsRunning(RoutineHandle handle) const;

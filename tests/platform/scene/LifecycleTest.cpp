@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "tests/support/EngineFixture.h"
@@ -39,6 +40,21 @@ private:
 };
 
 using Journal = std::vector<std::string>;
+
+// A recorder whose teardown hooks can also change the tree.
+struct Hook : Recorder {
+    using Recorder::Recorder;
+    std::function<void()> onDisable;
+    std::function<void()> onDestroy;
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (onDisable) onDisable();
+    }
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        if (onDestroy) onDestroy();
+    }
+};
 
 // Types that declare their order within a phase; OrderedLate is also made by name, as content does.
 struct OrderedEarly : Recorder {
@@ -249,14 +265,6 @@ TEST_F(LifecycleTest, HooksAddingComponentsDuringTeardownAreSafe) {
 // Queued destroys go in one batch per flush: the survivors keep their order, and destroy hooks that
 // destroy other nodes at once (one queued too, or the parent of one) run every hook exactly once.
 TEST_F(LifecycleTest, BatchedDestroysKeepOrderAndSurviveHooksThatDestroyOthers) {
-    struct Hook : Recorder {
-        using Recorder::Recorder;
-        std::function<void()> onDestroy;
-        void OnDestroy() override {
-            Recorder::OnDestroy();
-            if (onDestroy) onDestroy();
-        }
-    };
     auto names = [](const std::vector<Node*>& list) {
         std::string out;
         for (Node* n : list) out += n->Name();
@@ -306,6 +314,74 @@ TEST_F(LifecycleTest, BatchedDestroysKeepOrderAndSurviveHooksThatDestroyOthers) 
         }
         if (Node* left = scene.Find("Holder")) scene.DestroyImmediate(*left);
     }
+}
+
+// A batch large enough to sweep its run list once at the end: the survivors keep their update order,
+// and hooks that destroy a top further on in the batch, or make new nodes, are met safely.
+TEST_F(LifecycleTest, LargeBatchesKeepSurvivorsInOrderAndMeetHooksThatChangeTheBatch) {
+    constexpr int kCount = 100;
+    std::vector<Node*> nodes;
+    std::vector<Hook*> hooks;
+    for (int i = 0; i < kCount; ++i) {
+        nodes.push_back(&scene.CreateNode(std::to_string(i)));
+        hooks.push_back(&nodes.back()->AddComponent<Hook>(std::to_string(i)));
+    }
+    Step();
+    // The first destroyed node takes one further on in the batch with it at once, and makes a node.
+    hooks[0]->onDisable = [&] {
+        scene.DestroyImmediate(*nodes[10]);
+        scene.CreateNode("Made").AddComponent<Recorder>("made");
+    };
+    for (int i = 0; i < kCount; i += 2) scene.Destroy(*nodes[i]);
+    scene.FlushDestroyed();
+    Take();
+    auto updates = [&] {
+        Step();
+        Journal out;
+        for (const std::string& line : Take())
+            if (line.ends_with(":Update")) out.push_back(line);
+        return out;
+    };
+    Journal expected;
+    for (int i = 1; i < kCount; i += 2) expected.push_back(std::to_string(i) + ":Update");
+    expected.push_back("made:Update");
+    EXPECT_EQ(updates(), expected);
+    EXPECT_EQ(scene.RunListCount(kFrameHookUpdate), std::size_t(kCount / 2 + 1));
+    EXPECT_EQ(scene.NodeCount(), kCount / 2 + 1);
+    // The swept list knows where each survivor now is: taking one out leaves the others running.
+    scene.DestroyImmediate(*nodes[kCount - 1]);
+    expected.erase(expected.end() - 2);
+    EXPECT_EQ(updates(), expected);
+}
+
+// The tree owns its nodes: every node and component goes back to the pool when its scene goes, including
+// nodes made by hooks during the teardown and nodes a hook moved out of a tree being destroyed.
+TEST_F(LifecycleTest, DestroyingASceneFreesEveryNodeAndComponent) {
+    struct Mover : Recorder {
+        using Recorder::Recorder;
+        Node* child = nullptr;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (child) child->SetParent(nullptr);
+            GetScene().CreateNode("Late", &GetNode()).AddComponent<Recorder>("late");
+            GetScene().CreateNode("LateRoot").AddComponent<Recorder>("lateRoot");
+        }
+    };
+    const std::size_t before = BlockPool::LiveBlocks();
+    {
+        Scene own("Temp");
+        for (int i = 0; i < 20; ++i) {
+            Node& top = own.CreateNode("Top");
+            Node& child = own.CreateNode("Child", &top);
+            child.AddComponent<Recorder>("child");
+            top.AddComponent<Mover>("top").child = i % 2 ? &child : nullptr;
+        }
+        own.Destroy(*own.Roots()[3]);
+        own.FlushDestroyed();
+        own.DestroyImmediate(*own.Roots()[0]);
+        EXPECT_GT(BlockPool::LiveBlocks(), before);
+    }
+    EXPECT_EQ(BlockPool::LiveBlocks(), before);
 }
 
 TEST_F(LifecycleTest, TreeChangesDuringHooksAreSafe) {
