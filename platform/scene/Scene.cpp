@@ -244,10 +244,11 @@ void Scene::DestroyImmediate(std::span<Node* const> tops) {
 namespace {
 
 // The batch's passes each visit every top, and a large batch does not stay in cache between passes.
-// Asking for the memory of the tops a few places ahead lets a pass wait on several misses at once
-// instead of one after another: first the node, then (once its lists are in) its components.
-constexpr std::size_t kNodesAhead = 8;
-constexpr std::size_t kPartsAhead = 4;
+// Asking for the memory of the tops further on lets a pass wait on several misses at once instead of
+// one after another. What a top's teardown reads is a chain (node, its component list, the components,
+// their routines), so it is asked for in stages, each this many tops after the one that brings in what
+// it reads.
+constexpr std::size_t kStageTops = 4;
 
 void PrefetchNode(const Node* node) {
     // What the passes read (names, flags, parent, lists) lies in the node's first three cache lines.
@@ -259,34 +260,45 @@ void PrefetchNode(const Node* node) {
 
 }  // namespace
 
-void Scene::PrefetchParts(const Node& node) const {
-    for (const auto& c : node.components) {
-        __builtin_prefetch(c.get());
+void Scene::PrefetchTop(std::size_t i, bool withRoutines) const {
+    // A top freed by a hook meanwhile is null in the batch, so every non-null top ahead is alive.
+    auto ahead = [this, i](std::size_t stages) {
+        std::size_t at = i + stages * kStageTops;
+        return at < batch.size() ? batch[at] : nullptr;
+    };
+    if (const Node* n = ahead(3)) PrefetchNode(n);
+    if (const Node* n = ahead(2)) __builtin_prefetch(n->components.data());
+    if (const Node* n = ahead(1))
+        for (const auto& c : n->components) __builtin_prefetch(c.get());
+    // Its components' first routines, half a stage on: reading whether a component is a behaviour
+    // needs the component in.
+    std::size_t at = i + kStageTops / 2;
+    if (!withRoutines || at >= batch.size() || !batch[at]) return;
+    for (const auto& c : batch[at]->components)
         if (c->isBehaviour) routines.PrefetchOwned(*static_cast<const Behaviour*>(c.get()));
-    }
 }
 
 void Scene::DestroyBatch() {
     destroyingBatch = true;
-    // A top freed by a hook meanwhile is null in the batch, so every non-null top ahead is alive.
-    auto ahead = [this](std::size_t i, std::size_t distance) {
-        return i + distance < batch.size() ? batch[i + distance] : nullptr;
+    // Passes that read a top's flags alone ask for that line only.
+    auto flagsAhead = [this](std::size_t i) {
+        std::size_t at = i + 2 * kStageTops;
+        if (at < batch.size() && batch[at]) __builtin_prefetch(&batch[at]->detaching);
     };
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
+        flagsAhead(i);
         batch[i]->batchTop = true;
     }
     // Hooks of one subtree see the others still in place, as queued destroys are until the flush.
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
-        if (Node* n = ahead(i, kPartsAhead)) PrefetchParts(*n);
+        PrefetchTop(i, true);
         if (Node* n = batch[i]) TearDown(*n);
     }
     // One sweep per parent list instead of a search per node; hooks may have moved a node since.
     bool sweepRoots = false;
     std::vector<Node*> parents;
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
+        flagsAhead(i);
         Node* n = batch[i];
         if (!n) continue;
         n->detaching = true;
@@ -300,7 +312,7 @@ void Scene::DestroyBatch() {
     auto sweep = [](std::vector<Node*>& list) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i + kNodesAhead < list.size()) __builtin_prefetch(&list[i + kNodesAhead]->detaching);
+            if (i + 2 * kStageTops < list.size()) __builtin_prefetch(&list[i + 2 * kStageTops]->detaching);
             if (!list[i]->detaching) list[kept++] = list[i];
         }
         list.resize(kept);
@@ -315,8 +327,7 @@ void Scene::DestroyBatch() {
     updates.Hold();
     lateUpdates.Hold();
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (Node* n = ahead(i, kNodesAhead)) PrefetchNode(n);
-        if (Node* n = ahead(i, kPartsAhead)) PrefetchParts(*n);
+        PrefetchTop(i, false);
         Node* n = batch[i];
         if (!n) continue;
         n->batchTop = false;

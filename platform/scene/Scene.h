@@ -107,8 +107,9 @@ private:
     // Tears down every subtree of `batch` (none under another), then takes them out of their parents'
     // lists in one sweep per parent, then frees them: linear in the nodes destroyed.
     void DestroyBatch();
-    // Starts loading the components of `node` and their first routines (see DestroyBatch).
-    void PrefetchParts(const Node& node) const;
+    // Starts loading what the batch's passes will read for the tops after `i` (see DestroyBatch); the
+    // routines of their behaviours only for the teardown pass.
+    void PrefetchTop(std::size_t i, bool withRoutines) const;
 
     std::string name;
     bool live;
