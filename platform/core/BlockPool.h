@@ -15,7 +15,7 @@ class BlockPool {
 public:
     /// Larger requests go to the heap one by one.
     static constexpr std::size_t kLargestBlock = 512;
-    /// `size` bytes, 16-aligned. Main thread only.
+    /// `size` bytes, 16-aligned; more than 64 bytes take whole 64-byte cache lines. Main thread only.
     static void* Allocate(std::size_t size);
     /// Gives back a block from Allocate; `size` must be the size it was asked for.
     static void Free(void* block, std::size_t size) noexcept;

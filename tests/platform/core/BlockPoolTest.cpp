@@ -10,7 +10,8 @@
 namespace platform {
 namespace {
 
-// Blocks of every class, and some too large for one: aligned, apart from one another while held,
+// Blocks of every class, and some too large for one: aligned (to whole cache lines past one line), apart
+// from one another while held,
 // counted while live, and reused once given back.
 TEST(BlockPoolTest, BlocksAreAlignedDistinctCountedAndReused) {
     const std::size_t before = BlockPool::LiveBlocks();
@@ -25,6 +26,11 @@ TEST(BlockPoolTest, BlocksAreAlignedDistinctCountedAndReused) {
         for (int i = 0; i < 40; ++i) {
             auto* block = static_cast<unsigned char*>(BlockPool::Allocate(size));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << size;
+#if !defined(__SANITIZE_ADDRESS__)
+            if (size > 64 && size <= BlockPool::kLargestBlock) {
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u) << size;  // whole cache lines
+            }
+#endif
             std::memset(block, int(held.size() & 0xff), size);  // each block owns all of its bytes
             held.push_back({size, block});
         }
