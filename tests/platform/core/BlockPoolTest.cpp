@@ -11,8 +11,7 @@ namespace platform {
 namespace {
 
 // Blocks of every class, and some too large for one: aligned (to whole cache lines past one line), apart
-// from one another while held,
-// counted while live, and reused once given back.
+// from one another while held, counted while live, and reused once given back.
 TEST(BlockPoolTest, BlocksAreAlignedDistinctCountedAndReused) {
     const std::size_t before = BlockPool::LiveBlocks();
     struct Held {
