@@ -9,6 +9,7 @@ namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClassCount = 32;  // pooled frames up to 2 KiB; larger ones use the heap directly
 constexpr std::size_t kFramesPerChunk = 16;
+constexpr std::align_val_t kChunkAlignment{64};
 
 struct FreeFrame {
     FreeFrame* next;
@@ -26,9 +27,12 @@ void* RoutineFramePool::Allocate(std::size_t size) {
     std::size_t c = ClassOf(size);
     if (c >= kClassCount) return ::operator new(size);
     if (!freeLists[c]) {
+        // Chunks are line-aligned, so a frame of one class spans as few cache lines as it can, and
+        // handed out in address order, so routines started together sit together and a pass over them
+        // streams through memory.
         std::size_t bytes = (c + 1) * kClassBytes;
-        auto* chunk = static_cast<char*>(::operator new(bytes * kFramesPerChunk));
-        for (std::size_t i = 0; i < kFramesPerChunk; ++i) {
+        auto* chunk = static_cast<char*>(::operator new(bytes * kFramesPerChunk, kChunkAlignment));
+        for (std::size_t i = kFramesPerChunk; i-- > 0;) {
             auto* frame = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
             frame->next = freeLists[c];
             freeLists[c] = frame;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <iterator>
 
 #include "platform/time/Time.h"
 
@@ -60,7 +61,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner, Rout
     h.stopRequested = false;
     h.coroutine.promise().scheduler = this;
     h.coroutine.promise().record = index;
-    r.owner = owner;
+    h.owner = owner;
     std::uint64_t sequence = r.sequence = nextSequence++;
     if (owner) Link(index);
     ++activeCount;
@@ -72,7 +73,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner, Rout
 
 void RoutineScheduler::Link(std::uint32_t index) {
     Record& r = records[index];
-    RoutineOwner& o = *r.owner;
+    RoutineOwner& o = *hot[index].owner;
     r.prevOwned = o.lastRoutine;
     r.nextOwned = kNone;
     if (o.lastRoutine != kNone)
@@ -84,12 +85,13 @@ void RoutineScheduler::Link(std::uint32_t index) {
 
 void RoutineScheduler::Unlink(std::uint32_t index) {
     Record& r = records[index];
-    if (!r.owner) return;
-    RoutineOwner& o = *r.owner;
+    RoutineOwner*& owner = hot[index].owner;
+    if (!owner) return;
+    RoutineOwner& o = *owner;
     (r.prevOwned != kNone ? records[r.prevOwned].nextOwned : o.firstRoutine) = r.nextOwned;
     (r.nextOwned != kNone ? records[r.nextOwned].prevOwned : o.lastRoutine) = r.prevOwned;
     r.prevOwned = r.nextOwned = kNone;
-    r.owner = nullptr;
+    owner = nullptr;
 }
 
 void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t sequence) {
@@ -99,13 +101,16 @@ void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t sequence) {
     SetWait(*h, Wait::None);
     Routine::Handle coroutine = h->coroutine;
     coroutine.resume();
-    h = &hot[index];  // the step may have started routines and moved the records
-    h->running = false;
+    hot[index].running = false;  // the step may have started routines and moved the records
+    AfterStep(index, sequence, coroutine);
+}
+
+void RoutineScheduler::AfterStep(std::uint32_t index, std::uint64_t sequence, Routine::Handle coroutine) {
     // A routine that reached its end finished, even when code on the way out (a local's destructor)
     // stopped it: the routines awaiting it resume at once.
     if (coroutine.done())
         Finish(index, true);
-    else if (h->stopRequested)
+    else if (hot[index].stopRequested)
         Finish(index, false);
     else
         File(index, sequence);
@@ -267,7 +272,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwned(RoutineHandle handle, const RoutineOwner* owner) {
-    if (IsRunning(handle) && records[handle.index].owner == owner) Stop(handle);
+    if (IsRunning(handle) && hot[handle.index].owner == owner) Stop(handle);
 }
 
 void RoutineScheduler::StopAllOwnedBy(RoutineOwner* owner) {
@@ -334,6 +339,43 @@ void RoutineScheduler::Visit(const Entry& e) {
     Resume(e.index, e.sequence);
 }
 
+// Resume for the common routine that waited a frame, in the frame pass. Its wait stays Frame while
+// the step runs, so a step that ends waiting a frame again needs no count bookkeeping and no switch:
+// it returns true and the caller files the entry. Every other outcome leaves by the general path,
+// which reads the wait as what it left (counts stay balanced as every change goes through SetWait).
+[[gnu::always_inline]] inline bool RoutineScheduler::ResumeFrameWait(const Entry& e, std::uint32_t& ticket) {
+    Hot* h = &hot[e.index];
+    h->running = true;
+    ticket = ++h->ticket;  // whatever entry led here is used up
+    const Routine::Handle coroutine = h->coroutine;
+    coroutine.resume();
+    h = &hot[e.index];  // the step may have started routines and moved the records
+    h->running = false;
+    if (!coroutine.done() && !h->stopRequested && coroutine.promise().wait == Routine::WaitKind::Frame)
+        [[likely]] {
+        h->mark = Time::frameCount;
+        return true;
+    }
+    AfterStep(e.index, e.sequence, coroutine);
+    return false;
+}
+
+void RoutineScheduler::Prefetch(const Entry* entries, std::size_t count, std::size_t i) const {
+    // With many routines a resume waits mostly on memory: its record, its coroutine frame, its owner.
+    // Records are fetched two strides ahead, so that one stride ahead their frame and owner addresses
+    // can be read without a miss. Stale entries are harmless here: a prefetch never faults.
+    constexpr std::size_t kStride = 8;
+    if (i + 2 * kStride < count) __builtin_prefetch(&hot[entries[i + 2 * kStride].index]);
+    if (i + kStride < count) {
+        const Hot& h = hot[entries[i + kStride].index];
+        // The frame's first lines: where the resume starts, the promise, the first locals.
+        auto* frame = static_cast<const char*>(h.coroutine.address());
+        __builtin_prefetch(frame);
+        __builtin_prefetch(frame + 64);
+        __builtin_prefetch(h.owner);  // routines mostly work on their owner's fields
+    }
+}
+
 void RoutineScheduler::ResumeFrame() {
     if (inFramePass) return;
     inFramePass = true;
@@ -355,14 +397,47 @@ void RoutineScheduler::ResumeFrame() {
         passCursor = e.sequence;
         Visit(e);
     };
-    for (const Entry& e : pass.entries) {
+    // Routines that waited a frame and wait one again are the bulk of a pass. Their next entries are
+    // written back over the part of the pass already walked, in start order, and become the next
+    // frame queue, merged with whatever else was filed meanwhile.
+    Entry* entries = pass.entries.data();  // the pass itself is never added to while it is walked
+    const std::size_t count = pass.entries.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Prefetch(entries, count, i);
+        const Entry e = entries[i];
         while (!passExtra.empty() && passExtra.front().sequence < e.sequence) takeExtra();
         passCursor = e.sequence;
-        Visit(e);
+        const Hot& h = hot[e.index];
+        std::uint32_t ticket;
+        if (h.ticket != e.ticket || h.wait != Wait::Frame || h.mark >= Time::frameCount)
+            Visit(e);
+        else if (ResumeFrameWait(e, ticket))
+            entries[kept++] = {e.sequence, e.index, ticket};
     }
     while (!passExtra.empty()) takeExtra();
+    pass.entries.resize(kept);
+    MergePassIntoFrameQueue();
     passCursor = 0;
     inFramePass = false;
+}
+
+void RoutineScheduler::MergePassIntoFrameQueue() {
+    if (pass.entries.empty()) return;
+    if (frameQueue.entries.empty()) {
+        std::swap(pass.entries, frameQueue.entries);
+        frameQueue.sorted = true;
+        return;
+    }
+    // Others filed frame waits during the pass (routines started, released or resumed another way):
+    // few, as a rule, so sort them and merge in linear time rather than sort the whole queue later.
+    if (!frameQueue.sorted)
+        std::sort(frameQueue.entries.begin(), frameQueue.entries.end(), EarlierStart<Entry, Entry>);
+    mergeScratch.clear();
+    std::merge(pass.entries.begin(), pass.entries.end(), frameQueue.entries.begin(), frameQueue.entries.end(),
+               std::back_inserter(mergeScratch), EarlierStart<Entry, Entry>);
+    std::swap(mergeScratch, frameQueue.entries);
+    frameQueue.sorted = true;
 }
 
 void RoutineScheduler::ResumePhysicsStep() {

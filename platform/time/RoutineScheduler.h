@@ -59,6 +59,7 @@ private:
     // through as little memory as it can.
     struct Hot {
         Routine::Handle coroutine;
+        RoutineOwner* owner = nullptr;  // here rather than in Record so a pass can prefetch it
         std::int64_t mark = 0;     // frame (physics step for step waits) in which the wait was filed
         std::uint32_t ticket = 0;  // changes with every step and at the end; queue entries carry it
         Wait wait = Wait::None;
@@ -67,7 +68,6 @@ private:
         bool stopRequested = false;
     };
     struct Record {
-        RoutineOwner* owner = nullptr;
         std::uint64_t sequence = 0;  // start order
         double wake = 0;             // timed waits: clock reading at which it is due
         WaitUntil until{};
@@ -101,8 +101,13 @@ private:
     void SetWait(Hot& h, Wait wait);
     // `sequence` is the routine's start order (callers have it at hand; the record need not be read).
     void Resume(std::uint32_t index, std::uint64_t sequence);
+    bool ResumeFrameWait(const Entry& e, std::uint32_t& ticket);
+    void MergePassIntoFrameQueue();
+    // Files the wait the step ended on, or finishes the routine when it ended or was stopped.
+    void AfterStep(std::uint32_t index, std::uint64_t sequence, Routine::Handle coroutine);
     void File(std::uint32_t index, std::uint64_t sequence);
     void Visit(const Entry& e);
+    void Prefetch(const Entry* entries, std::size_t count, std::size_t i) const;
     void Requeue(const Entry& e);
     // Bookkeeping first, then the frame is destroyed (code run by that may re-enter freely), then the
     // routines awaiting it are released: at once when it finished naturally, else from the next pass so
@@ -126,6 +131,7 @@ private:
 
     Queue frameQueue, untilQueue, physicsQueue;
     Queue pass, physicsPass;       // the entries being walked now (buffers swapped with the queues)
+    std::vector<Entry> mergeScratch;  // MergePassIntoFrameQueue's buffer, kept to spare the heap
     std::vector<Entry> passExtra;  // released during the pass after its cursor: a min-heap by sequence
     std::vector<TimerEntry> scaledTimers, realTimers;  // min-heaps by wake time
     std::vector<RoutineWaitEntry> routineWaiters;
