@@ -144,11 +144,10 @@ void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
             physicsQueue.Push(entry);
             break;
         case Kind::Until:
-            assert(p.until.ready && "WaitUntil needs a ready function");
+            assert(records[index].until.ready && "WaitUntil needs a ready function");
             h.mark = Time::frameCount;
-            if (p.until.ready) {
+            if (records[index].until.ready) {
                 SetWait(h, Wait::Until);
-                records[index].until = p.until;
                 untilQueue.Push(entry);
             } else {
                 SetWait(h, Wait::Frame);
@@ -339,28 +338,9 @@ void RoutineScheduler::Visit(const Entry& e) {
     Resume(e.index, e.sequence);
 }
 
-// Resume for the common routine that waited a frame, in the frame pass. Its wait stays Frame while
-// the step runs, so a step that ends waiting a frame again needs no count bookkeeping and no switch:
-// it returns true and the caller files the entry. Every other outcome leaves by the general path,
-// which reads the wait as what it left (counts stay balanced as every change goes through SetWait).
-[[gnu::always_inline]] inline bool RoutineScheduler::ResumeFrameWait(const Entry& e, std::uint32_t& ticket) {
-    Hot* h = &hot[e.index];
-    h->running = true;
-    ticket = ++h->ticket;  // whatever entry led here is used up
-    const Routine::Handle coroutine = h->coroutine;
-    coroutine.resume();
-    h = &hot[e.index];  // the step may have started routines and moved the records
-    h->running = false;
-    if (!coroutine.done() && !h->stopRequested && coroutine.promise().wait == Routine::WaitKind::Frame)
-        [[likely]] {
-        h->mark = Time::frameCount;
-        return true;
-    }
-    AfterStep(e.index, e.sequence, coroutine);
-    return false;
-}
-
-void RoutineScheduler::Prefetch(const Entry* entries, std::size_t count, std::size_t i) const {
+// Inlined by force: out of line, the compiler sees a call without effects and drops it.
+[[gnu::always_inline]] inline void RoutineScheduler::Prefetch(const Entry* entries, std::size_t count,
+                                                              std::size_t i) const {
     // With many routines a resume waits mostly on memory: its record, its coroutine frame, its owner.
     // Records are fetched two strides ahead, so that one stride ahead their frame and owner addresses
     // can be read without a miss. Stale entries are harmless here: a prefetch never faults.
@@ -390,36 +370,63 @@ void RoutineScheduler::ResumeFrame() {
     untilQueue.sorted = true;
     if (!pass.sorted) std::sort(pass.entries.begin(), pass.entries.end(), EarlierStart<Entry, Entry>);
 
-    auto takeExtra = [this] {
-        std::pop_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
-        Entry e = passExtra.back();
-        passExtra.pop_back();
-        passCursor = e.sequence;
-        Visit(e);
-    };
     // Routines that waited a frame and wait one again are the bulk of a pass. Their next entries are
     // written back over the part of the pass already walked, in start order, and become the next
-    // frame queue, merged with whatever else was filed meanwhile.
-    Entry* entries = pass.entries.data();  // the pass itself is never added to while it is walked
-    const std::size_t count = pass.entries.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        Prefetch(entries, count, i);
-        const Entry e = entries[i];
-        while (!passExtra.empty() && passExtra.front().sequence < e.sequence) takeExtra();
-        passCursor = e.sequence;
-        const Hot& h = hot[e.index];
-        std::uint32_t ticket;
-        if (h.ticket != e.ticket || h.wait != Wait::Frame || h.mark >= Time::frameCount)
-            Visit(e);
-        else if (ResumeFrameWait(e, ticket))
-            entries[kept++] = {e.sequence, e.index, ticket};
-    }
-    while (!passExtra.empty()) takeExtra();
+    // frame queue, merged with whatever else was filed meanwhile. Prefetching pays only once what a
+    // pass touches outgrows the caches; below that its instructions cost more than it saves.
+    constexpr std::size_t kPrefetchFromCount = 4096;
+    std::size_t kept = pass.entries.size() >= kPrefetchFromCount ? WalkPass<true>() : WalkPass<false>();
+    while (!passExtra.empty()) TakeExtra();
     pass.entries.resize(kept);
     MergePassIntoFrameQueue();
     passCursor = 0;
     inFramePass = false;
+}
+
+void RoutineScheduler::TakeExtra() {
+    std::pop_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
+    Entry e = passExtra.back();
+    passExtra.pop_back();
+    passCursor = e.sequence;
+    Visit(e);
+}
+
+// The fast path is for a routine that waited a frame: its wait stays Frame while the step runs, so a
+// step that ends waiting a frame again needs no count bookkeeping and no switch. Every other outcome
+// leaves by the general path, which reads the wait as what it left (counts stay balanced, as every
+// change of wait goes through SetWait).
+template <bool Prefetching>
+std::size_t RoutineScheduler::WalkPass() {
+    Entry* entries = pass.entries.data();  // the pass itself is never added to while it is walked
+    const std::size_t count = pass.entries.size();
+    const std::int64_t frame = Time::frameCount;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if constexpr (Prefetching) Prefetch(entries, count, i);
+        const std::uint64_t sequence = entries[i].sequence;
+        const std::uint32_t index = entries[i].index;
+        while (!passExtra.empty() && passExtra.front().sequence < sequence) TakeExtra();
+        passCursor = sequence;
+        Hot* h = &hot[index];
+        if (h->ticket != entries[i].ticket || h->wait != Wait::Frame || h->mark >= frame) [[unlikely]] {
+            Visit(entries[i]);
+            continue;
+        }
+        h->running = true;
+        const std::uint32_t ticket = ++h->ticket;  // whatever entry led here is used up
+        const Routine::Handle coroutine = h->coroutine;
+        coroutine.resume();
+        h = &hot[index];  // the step may have started routines and moved the records
+        h->running = false;
+        if (!coroutine.done() && !h->stopRequested && coroutine.promise().wait == Routine::WaitKind::Frame)
+            [[likely]] {
+            h->mark = frame;
+            entries[kept++] = {sequence, index, ticket};
+        } else {
+            AfterStep(index, sequence, coroutine);
+        }
+    }
+    return kept;
 }
 
 void RoutineScheduler::MergePassIntoFrameQueue() {

@@ -50,6 +50,8 @@ public:
 
     /// Called by the awaiter of another routine: files the wait, or returns false when `target` is over.
     bool FileRoutineWait(std::uint32_t record, RoutineHandle target);
+    /// Called by a routine awaiting WaitUntil: keeps the condition, filed once the step returns.
+    void HoldUntil(std::uint32_t record, WaitUntil until) { records[record].until = until; }
 
 private:
     enum class Wait : std::uint8_t { None, Frame, Scaled, Realtime, Physics, Until, Routine, Count };
@@ -101,7 +103,11 @@ private:
     void SetWait(Hot& h, Wait wait);
     // `sequence` is the routine's start order (callers have it at hand; the record need not be read).
     void Resume(std::uint32_t index, std::uint64_t sequence);
-    bool ResumeFrameWait(const Entry& e, std::uint32_t& ticket);
+    // Walks the frame pass; returns how many entries it kept at its front for the next one.
+    template <bool Prefetching>
+    std::size_t WalkPass();
+    // Visits the entry released into the pass that comes first.
+    void TakeExtra();
     void MergePassIntoFrameQueue();
     // Files the wait the step ended on, or finishes the routine when it ended or was stopped.
     void AfterStep(std::uint32_t index, std::uint64_t sequence, Routine::Handle coroutine);
