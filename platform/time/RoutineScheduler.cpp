@@ -343,15 +343,14 @@ void RoutineScheduler::Visit(const Entry& e) {
                                                               std::size_t i) const {
     // With many routines a resume waits mostly on memory: its record, its coroutine frame, its owner.
     // Records are fetched two strides ahead, so that one stride ahead their frame and owner addresses
-    // can be read without a miss. Stale entries are harmless here: a prefetch never faults.
-    constexpr std::size_t kStride = 8;
+    // can be read without a miss. Only a frame's first line (where the resume starts, the promise):
+    // frames of routines started together are neighbours, and the hardware streams the rest. Stale
+    // entries are harmless here: a prefetch never faults.
+    constexpr std::size_t kStride = 12;
     if (i + 2 * kStride < count) __builtin_prefetch(&hot[entries[i + 2 * kStride].index]);
     if (i + kStride < count) {
         const Hot& h = hot[entries[i + kStride].index];
-        // The frame's first lines: where the resume starts, the promise, the first locals.
-        auto* frame = static_cast<const char*>(h.coroutine.address());
-        __builtin_prefetch(frame);
-        __builtin_prefetch(frame + 64);
+        __builtin_prefetch(h.coroutine.address());
         __builtin_prefetch(h.owner);  // routines mostly work on their owner's fields
     }
 }
