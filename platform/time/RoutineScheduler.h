@@ -62,8 +62,8 @@ private:
     struct Hot {
         Routine::Handle coroutine;
         RoutineOwner* owner = nullptr;  // here rather than in Record so a pass can prefetch it
-        std::int64_t mark = 0;     // frame (physics step for step waits) in which the wait was filed
-        std::uint32_t ticket = 0;  // changes with every step and at the end; queue entries carry it
+        std::int64_t mark = 0;          // frame (physics step for step waits) in which the wait was filed
+        std::uint32_t ticket = 0;       // changes with every step and at the end; queue entries carry it
         Wait wait = Wait::None;
         bool alive = false;
         bool running = false;
@@ -136,9 +136,9 @@ private:
     int waitCounts[int(Wait::Count)] = {};
 
     Queue frameQueue, untilQueue, physicsQueue;
-    Queue pass, physicsPass;       // the entries being walked now (buffers swapped with the queues)
+    Queue pass, physicsPass;          // the entries being walked now (buffers swapped with the queues)
     std::vector<Entry> mergeScratch;  // MergePassIntoFrameQueue's buffer, kept to spare the heap
-    std::vector<Entry> passExtra;  // released during the pass after its cursor: a min-heap by sequence
+    std::vector<Entry> passExtra;     // released during the pass after its cursor: a min-heap by sequence
     std::vector<TimerEntry> scaledTimers, realTimers;  // min-heaps by wake time
     std::vector<RoutineWaitEntry> routineWaiters;
     std::uint64_t passCursor = 0;
