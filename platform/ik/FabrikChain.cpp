@@ -19,6 +19,12 @@ vec3 DirectionOr(vec3 from, vec3 to, vec3 fallback) {
     return d == kVec3Zero ? fallback : d;
 }
 
+// Whether a vector of this length normalises to a direction (Normalize gives zero otherwise; NaN too),
+// without the division.
+bool HasDirection(float length) {
+    return length > kNormalizeEpsilon;
+}
+
 // A chain counts as straight when no inner joint is further than this share of its length from the
 // root-end line; it has no bend to fold, and reaching passes cannot bend it toward a target on that line.
 constexpr float kStraightShare = 1e-3f;
@@ -65,8 +71,10 @@ float FabrikChain::MeasureBones() {
     float total = 0;
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
         vec3 bone = joints[i + 1].position - joints[i].position;
-        joints[i].length = glm::length(bone);
-        joints[i].startDirection = Normalize(bone);
+        // Normalize(bone), reusing the length it would take again.
+        float length = glm::length(bone);
+        joints[i].length = length;
+        joints[i].startDirection = HasDirection(length) ? bone / length : kVec3Zero;
         total += joints[i].length;
     }
     return total;
@@ -243,11 +251,11 @@ void FabrikChain::ApplyPole(vec3 polePosition) {
     if (axis == kVec3Zero) return;
     vec3 toPole = polePosition - root;
     vec3 poleSide = Perpendicular(toPole, axis);
-    if (glm::length(poleSide) <= kPoleOnLineShare * glm::length(toPole) || Normalize(poleSide) == kVec3Zero)
-        return;
+    float poleSideLength = glm::length(poleSide);
+    if (poleSideLength <= kPoleOnLineShare * glm::length(toPole) || !HasDirection(poleSideLength)) return;
     vec3 bendSide{0};
     for (int i = 1; i < last; ++i) bendSide += Perpendicular(joints[i].position - root, axis);
-    if (Normalize(bendSide) == kVec3Zero) return;
+    if (!HasDirection(glm::length(bendSide))) return;
     float angle = std::atan2(glm::dot(axis, glm::cross(bendSide, poleSide)), glm::dot(bendSide, poleSide));
     quat turn = glm::angleAxis(angle, axis);
     for (int i = 1; i < last; ++i) joints[i].position = root + turn * (joints[i].position - root);
