@@ -60,8 +60,8 @@ int FabrikChain::Solve(vec3 goal, const vec3* pole, int iterations, float tolera
         return 0;
     }
     tolerance = tolerance > 0 ? tolerance : 0.0f;  // also catches NaN
-    BendStraightChain(pole, total);
-    FoldToReach(goal, tolerance);
+    bool bent = BendStraightChain(pole, total);
+    FoldToReach(goal, tolerance, !bent);
     int passes = Reach(goal, iterations, tolerance);
     if (pole) ApplyPole(*pole);
     return passes;
@@ -107,15 +107,15 @@ int FabrikChain::Reach(vec3 goal, int iterations, float tolerance) {
     return passes;
 }
 
-void FabrikChain::BendStraightChain(const vec3* polePosition, float totalLength) {
+bool FabrikChain::BendStraightChain(const vec3* polePosition, float totalLength) {
     int last = BoneCount();
-    if (last < 2) return;
+    if (last < 2) return false;
     vec3 root = joints[0].position;
     vec3 axis = Normalize(joints[last].position - root);
-    if (axis == kVec3Zero) return;  // folded onto the root: the passes already have a side to work with
+    if (axis == kVec3Zero) return false;  // folded onto the root: the passes already have a side to work with
     float limit = kStraightShare * totalLength;
     for (int i = 1; i < last; ++i)
-        if (glm::length(Perpendicular(joints[i].position - root, axis)) > limit) return;
+        if (glm::length(Perpendicular(joints[i].position - root, axis)) > limit) return false;
 
     // Straight: give it a side, the pole's when there is one off the line, else a fixed one in the
     // picture plane so the same pose always bends the same way.
@@ -127,9 +127,10 @@ void FabrikChain::BendStraightChain(const vec3* polePosition, float totalLength)
         float shorter = std::min(joints[i - 1].length, joints[i].length);
         joints[i].position += side * (kBendShare * shorter);
     }
+    return true;
 }
 
-void FabrikChain::FoldToReach(vec3 goal, float tolerance) {
+void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
     // Reaching passes alone crawl when a near-straight chain must fold far (a hand brought to its
     // shoulder takes dozens of passes). So the passes start from a pose with the root-end distance of the
     // goal, swung onto it: the pose's own bends scaled by k up to k = 1, and beyond that every joint
@@ -139,8 +140,11 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance) {
     vec3 root = joints[0].position;
     // Bends are measured from the first bone with a length; bones of no length bend nothing.
     vec3 firstBone{0};
-    for (int i = 0; i < last && firstBone == kVec3Zero; ++i)
-        firstBone = Normalize(joints[i + 1].position - joints[i].position);
+    // While the points are as MeasureBones found them, its directions are these normalised bones.
+    auto direction = [&](int i) {
+        return asMeasured ? joints[i].startDirection : Normalize(joints[i + 1].position - joints[i].position);
+    };
+    for (int i = 0; i < last && firstBone == kVec3Zero; ++i) firstBone = direction(i);
     if (firstBone == kVec3Zero) return;
 
     // Each joint's bend, as an angle about an axis in the frame of the bone before it.
@@ -149,7 +153,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance) {
     float largestBend = 0;
     vec3 foldAxis{0};
     for (int i = 1; i < last; ++i) {
-        vec3 d = Normalize(joints[i + 1].position - joints[i].position);
+        vec3 d = direction(i);
         if (d == kVec3Zero) d = previous;
         quat bend = FromToRotation(previous, d);
         float angle = 2.0f * std::acos(std::clamp(std::fabs(bend.w), 0.0f, 1.0f));

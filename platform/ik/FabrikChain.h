@@ -39,8 +39,8 @@ private:
 
     float MeasureBones();
     int Reach(vec3 goal, int iterations, float tolerance);
-    void BendStraightChain(const vec3* polePosition, float totalLength);
-    void FoldToReach(vec3 goal, float tolerance);
+    bool BendStraightChain(const vec3* polePosition, float totalLength);  // true: it moved points
+    void FoldToReach(vec3 goal, float tolerance, bool asMeasured);
     void SwingOnto(vec3 goal);
     void ApplyPole(vec3 polePosition);
 

@@ -85,7 +85,7 @@ void FabrikSolver::SolveNow() {
 
     for (std::size_t i = 0; i < joints.size(); ++i) {
         chain.Point(int(i)) = JointPosition(i);
-        if (i + 1 < joints.size()) Compose(i);
+        if (i + 1 < joints.size()) Compose(i, chain.Point(int(i)));
     }
     lastIterations = chain.Solve(goal, hasPole ? &polePosition : nullptr, iterations, delta);
     SolveRotations();
@@ -123,21 +123,22 @@ const FabrikSolver::Frame& FabrikSolver::ParentFrame(std::size_t i) const {
     return i == 0 ? rootParent : joints[i - 1].world;
 }
 
-void FabrikSolver::Compose(std::size_t i) {
+// `position` is JointPosition(i), which the callers have at hand.
+void FabrikSolver::Compose(std::size_t i, vec3 position) {
     Joint& j = joints[i];
     // TRS's rotation-scale block, multiplied into the parent's as a full matrix product sums it.
     mat3 local = glm::mat3_cast(j.rotation);
     local[0] *= j.localScale.x;
     local[1] *= j.localScale.y;
     local[2] *= j.localScale.z;
+    j.world.origin = position;
     if (i == 0 && !rootHasParent) {
-        j.world = {local, j.localPosition};
+        j.world.linear = local;
         return;
     }
     const mat3& p = ParentFrame(i).linear;
     for (int c = 0; c < 3; ++c)
         j.world.linear[c] = p[0] * local[c][0] + p[1] * local[c][1] + p[2] * local[c][2];
-    j.world.origin = JointPosition(i);
 }
 
 vec3 FabrikSolver::JointPosition(std::size_t i) const {
@@ -153,7 +154,8 @@ void FabrikSolver::SolveRotations() {
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
         Joint& j = joints[i];
         vec3 bone = Normalize(j.rotation * (j.localScale * joints[i + 1].localPosition));
-        vec3 wanted = chain.Point(int(i + 1)) - JointPosition(i);
+        vec3 position = JointPosition(i);
+        vec3 wanted = chain.Point(int(i + 1)) - position;
         if (i > 0 || rootHasParent) {
             const mat3& linear = ParentFrame(i).linear;
             if (std::fabs(glm::determinant(linear)) < kMinParentDeterminant) return;
@@ -166,7 +168,7 @@ void FabrikSolver::SolveRotations() {
             j.changed = true;
             if (!last) j.rotation = glm::normalize(j.toWrite);  // as the node will hold it
         }
-        if (!last) Compose(i);  // its parent has turned, whether or not it has
+        if (!last) Compose(i, position);  // its parent has turned, whether or not it has
     }
 }
 

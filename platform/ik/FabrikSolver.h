@@ -85,7 +85,7 @@ private:
     bool ChainIntact() const;
     void ReadChain();
     void SnapBack();
-    void Compose(std::size_t i);
+    void Compose(std::size_t i, vec3 position);
     const Frame& ParentFrame(std::size_t i) const;
     vec3 JointPosition(std::size_t i) const;
     void SolveRotations();
