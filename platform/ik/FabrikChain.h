@@ -3,6 +3,7 @@
 // it the chain's joints and writes the result back as rotations; a benchmark can run it on its own.
 #pragma once
 
+#include <cassert>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -18,8 +19,11 @@ public:
     int BoneCount() const { return joints.empty() ? 0 : int(joints.size()) - 1; }
     /// World position of point i (0: the root, BoneCount(): the end). Set every point before Solve; read
     /// the solved pose from them after.
-    vec3& Point(int i) { return joints[std::size_t(i)].position; }
-    vec3 Point(int i) const { return joints[std::size_t(i)].position; }
+    vec3& Point(int i) {
+        assert(i >= 0 && i < int(joints.size()) && "FabrikChain::Point: 0..BoneCount(), after Resize");
+        return joints[std::size_t(i)].position;
+    }
+    vec3 Point(int i) const { return const_cast<FabrikChain*>(this)->Point(i); }
 
     /// Moves every point after the root so the end reaches `goal` (finite), bones keeping the lengths
     /// they have in the points as set; inner points bend toward `pole` when it is given. At most
