@@ -8,6 +8,7 @@
 #include "platform/assets/ContentChecks.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/ProjectSettings.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -98,6 +99,13 @@ void CheckFile(const fs::path& root, const fs::path& relative, std::vector<std::
 }  // namespace
 
 std::vector<std::string> ContentCheck::Run(const std::vector<fs::path>& paths) {
+    // The game reads a template reference (a stage in the stage list) when it is first played; a check
+    // reads every one now, so a bad one fails the file that names it.
+    struct LoadWhenRead {
+        bool was = platform::TemplateRefBase::LoadsWhenRead();
+        LoadWhenRead() { platform::TemplateRefBase::SetLoadWhenRead(true); }
+        ~LoadWhenRead() { platform::TemplateRefBase::SetLoadWhenRead(was); }
+    } loadWhenRead;
     std::vector<std::string> errors;
     for (const fs::path& given : paths) {
         std::error_code ec;
