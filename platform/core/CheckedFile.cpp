@@ -1,6 +1,7 @@
 #include "platform/core/CheckedFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,14 +28,16 @@ struct Descriptor {
     }
 };
 
-}  // namespace
+std::string TooLarge(const std::string& name, std::size_t maxBytes) {
+    return name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
+}
 
-Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
-                                      std::string_view shown) {
-    std::string name = shown.empty() ? path.string() : std::string(shown);
+// Opens `path` for reading if it is a regular file of at most `maxBytes`; its size in `size`.
+Result<void> OpenChecked(const std::filesystem::path& path, std::size_t maxBytes, const std::string& name,
+                         Descriptor& file, std::size_t& size) {
     // Non-blocking so that opening a pipe cannot hang; the type is checked on the open descriptor, so a
     // file swapped after a check is still caught.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file.fd < 0) {
         int err = errno;
         if (err == ENOENT || err == ENOTDIR) return Error{name + ": no such file"};
@@ -46,10 +49,23 @@ Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::si
         std::string kind = KindOf(info.st_mode);
         return Error{name + ": " + (kind.starts_with("not") ? kind : "is " + kind + ", not a file")};
     }
-    std::string tooLarge = name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
-    if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return Error{tooLarge};
+    if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return Error{TooLarge(name, maxBytes)};
+    size = std::size_t(info.st_size);
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
+                                      std::string_view shown) {
+    std::string name = shown.empty() ? path.string() : std::string(shown);
+    Descriptor file;
+    std::size_t size = 0;
+    if (Result<void> opened = OpenChecked(path, maxBytes, name, file, size); !opened)
+        return Error{opened.ErrorMessage()};
+    std::string tooLarge = TooLarge(name, maxBytes);
     // Reads to the end, not to the size seen: a file that grows past the cap meanwhile is refused too.
-    std::string bytes(std::size_t(info.st_size), '\0');
+    std::string bytes(size, '\0');
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -73,6 +89,20 @@ Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::si
     }
     bytes.resize(got);
     return bytes;
+}
+
+Result<MappedFile> CheckedFile::Map(const std::filesystem::path& path, std::size_t maxBytes,
+                                    std::string_view shown) {
+    std::string name = shown.empty() ? path.string() : std::string(shown);
+    Descriptor file;
+    std::size_t size = 0;
+    if (Result<void> opened = OpenChecked(path, maxBytes, name, file, size); !opened)
+        return Error{opened.ErrorMessage()};
+    if (size == 0) return MappedFile();
+    // The mapping outlives the descriptor.
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd, 0);
+    if (data == MAP_FAILED) return Error{name + ": cannot be read (" + std::strerror(errno) + ")"};
+    return MappedFile(data, size);
 }
 
 bool CheckedFile::IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {
