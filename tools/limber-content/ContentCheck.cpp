@@ -68,6 +68,9 @@ void CheckAsset(const fs::path& relative, std::vector<std::string>& errors) {
     if (relative.extension() == ".png") {
         auto atlas = AssetDatabase::Load<platform::SpriteAtlas>(asset);
         if (!atlas) error = atlas.ErrorMessage();
+        // The game decodes a picture's pixels when first drawn; a check decodes them now.
+        else if (auto texture = atlas.Value()->LoadTexture(); !texture)
+            error = texture.ErrorMessage();
     } else if (relative.extension() == ".ttf") {
         auto font = AssetDatabase::Load<platform::Font>(asset);
         if (!font) error = font.ErrorMessage();
