@@ -197,7 +197,8 @@ float Font::LineHeight(int size, FontStyle style) const {
 
 void Font::ResetAtlas(int size) {
     atlasSize = size;
-    atlas.assign(std::size_t(size) * std::size_t(size), 0);
+    // The pixels are made with the first glyph that has any: a font only measured never needs them.
+    atlas.clear();
     shelfX = shelfY = shelfHeight = 0;
     ++atlasVersion;
 }
@@ -235,6 +236,7 @@ bool Font::Place(const GlyphKey& key) {
 
     int px = shelfX + kPadding, py = shelfY + kPadding;  // lower-left pixel of the glyph in the atlas
     if (w > 0 && h > 0) {
+        if (atlas.empty()) atlas.assign(std::size_t(atlasSize) * std::size_t(atlasSize), 0);
         // FreeType rows run top-down (bottom-up when the pitch is negative); the atlas keeps them
         // bottom-up like texture coordinates.
         int stride = std::abs(bitmap->pitch);

@@ -78,7 +78,7 @@ public:
 
     /// Width and height of the square atlas in pixels.
     int AtlasSize() const { return atlasSize; }
-    /// One coverage byte per pixel, rows from the bottom up.
+    /// One coverage byte per pixel, rows from the bottom up; empty while no glyph with pixels is placed.
     const std::vector<std::uint8_t>& AtlasPixels() const { return atlas; }
     /// Changes whenever the atlas pixels change.
     unsigned AtlasVersion() const { return atlasVersion; }
