@@ -28,6 +28,12 @@ struct Descriptor {
     }
 };
 
+// Both paths fully resolved.
+bool ResolvedIsInside(const std::filesystem::path& base, const std::filesystem::path& target) {
+    auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return baseEnd == base.end() && targetAt != target.end();
+}
+
 std::string TooLarge(const std::string& name, std::size_t maxBytes) {
     return name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
 }
@@ -111,8 +117,7 @@ bool CheckedFile::IsInside(const std::filesystem::path& root, const std::filesys
     if (ec) return false;
     std::filesystem::path target = std::filesystem::canonical(path, ec);
     if (ec) return false;
-    auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    return baseEnd == base.end() && targetAt != target.end();
+    return ResolvedIsInside(base, target);
 }
 
 Result<std::string> CheckedFile::ReadInside(const std::filesystem::path& root,
@@ -124,7 +129,9 @@ Result<std::string> CheckedFile::ReadInside(const std::filesystem::path& root,
     std::error_code ec;
     std::filesystem::path target = std::filesystem::canonical(full, ec);
     if (ec) return Error{name + ": no such file"};
-    if (!IsInside(root, target)) return Error{name + ": leads outside the content folder"};
+    // The target is resolved already: only the root is resolved again.
+    std::filesystem::path base = std::filesystem::canonical(root, ec);
+    if (ec || !ResolvedIsInside(base, target)) return Error{name + ": leads outside the content folder"};
     // The resolved path is the one opened: the file read is the file checked.
     return Read(target, maxBytes, name);
 }
