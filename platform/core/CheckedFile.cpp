@@ -34,6 +34,21 @@ bool ResolvedIsInside(const std::filesystem::path& base, const std::filesystem::
     return baseEnd == base.end() && targetAt != target.end();
 }
 
+// `relative` under `root`, fully resolved; refused when it is absolute or leads outside the root.
+Result<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
+                                            const std::filesystem::path& relative) {
+    std::string name = relative.generic_string();
+    if (relative.empty() || relative.is_absolute())
+        return Error{name + ": must be relative to the content folder"};
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(root / relative, ec);
+    if (ec) return Error{name + ": no such file"};
+    // The target is resolved already: only the root is resolved again.
+    std::filesystem::path base = std::filesystem::canonical(root, ec);
+    if (ec || !ResolvedIsInside(base, target)) return Error{name + ": leads outside the content folder"};
+    return target;
+}
+
 std::string TooLarge(const std::string& name, std::size_t maxBytes) {
     return name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
 }
@@ -122,18 +137,32 @@ bool CheckedFile::IsInside(const std::filesystem::path& root, const std::filesys
 
 Result<std::string> CheckedFile::ReadInside(const std::filesystem::path& root,
                                             const std::filesystem::path& relative, std::size_t maxBytes) {
-    std::string name = relative.generic_string();
-    if (relative.empty() || relative.is_absolute())
-        return Error{name + ": must be relative to the content folder"};
-    std::filesystem::path full = root / relative;
-    std::error_code ec;
-    std::filesystem::path target = std::filesystem::canonical(full, ec);
-    if (ec) return Error{name + ": no such file"};
-    // The target is resolved already: only the root is resolved again.
-    std::filesystem::path base = std::filesystem::canonical(root, ec);
-    if (ec || !ResolvedIsInside(base, target)) return Error{name + ": leads outside the content folder"};
+    Result<std::filesystem::path> target = ResolveInside(root, relative);
+    if (!target) return Error{target.ErrorMessage()};
     // The resolved path is the one opened: the file read is the file checked.
-    return Read(target, maxBytes, name);
+    return Read(target.Value(), maxBytes, relative.generic_string());
+}
+
+Result<std::string> CheckedFile::ReadHeadInside(const std::filesystem::path& root,
+                                                const std::filesystem::path& relative, std::size_t maxBytes,
+                                                std::size_t headBytes, std::size_t& fileBytes) {
+    Result<std::filesystem::path> target = ResolveInside(root, relative);
+    if (!target) return Error{target.ErrorMessage()};
+    std::string name = relative.generic_string();
+    Descriptor file;
+    if (Result<void> opened = OpenChecked(target.Value(), maxBytes, name, file, fileBytes); !opened)
+        return Error{opened.ErrorMessage()};
+    std::string head(std::min(headBytes, fileBytes), '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        ssize_t n = ::read(file.fd, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Error{name + ": cannot be read (" + std::strerror(errno) + ")"};
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    head.resize(got);
+    return head;
 }
 
 }  // namespace platform

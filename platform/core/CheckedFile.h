@@ -27,6 +27,11 @@ public:
     /// resolved, lies inside `root` (itself resolved). Errors begin with `relative`.
     static Result<std::string> ReadInside(const std::filesystem::path& root,
                                           const std::filesystem::path& relative, std::size_t maxBytes);
+    /// The first `headBytes` bytes of what ReadInside would read (all of a shorter file), with the same
+    /// checks; `fileBytes` gets the whole file's size. For a header that says what the rest holds.
+    static Result<std::string> ReadHeadInside(const std::filesystem::path& root,
+                                              const std::filesystem::path& relative, std::size_t maxBytes,
+                                              std::size_t headBytes, std::size_t& fileBytes);
     /// True when `path`, fully resolved, lies inside `root`, fully resolved (false when either is missing).
     static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
 };
