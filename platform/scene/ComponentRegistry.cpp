@@ -22,6 +22,8 @@ Registry& TheRegistry() {
 
 struct FieldList final : FieldVisitor {
     std::vector<std::pair<void*, const FieldType*>> fields;
+    // Room for the fields of nearly every type at once: a copy per component must not grow it often.
+    FieldList() { fields.reserve(32); }
     void Field(std::string_view, void* value, const FieldType& type) override {
         fields.push_back({value, &type});
     }
