@@ -53,9 +53,20 @@ std::string TooLarge(const std::string& name, std::size_t maxBytes) {
     return name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
 }
 
-// Opens `path` for reading if it is a regular file of at most `maxBytes`; its size in `size`.
-Result<void> OpenChecked(const std::filesystem::path& path, std::size_t maxBytes, const std::string& name,
-                         Descriptor& file, std::size_t& size) {
+// A regular file open for reading: its descriptor, its size, and the name errors give it.
+struct OpenFile {
+    Descriptor file;
+    std::size_t size = 0;
+    std::string name;
+};
+
+// Opens `path` into `out` if it is a regular file of at most `maxBytes`; errors begin with `shown` (the
+// path when empty).
+Result<void> OpenChecked(const std::filesystem::path& path, std::size_t maxBytes, std::string_view shown,
+                         OpenFile& out) {
+    out.name = shown.empty() ? path.string() : std::string(shown);
+    const std::string& name = out.name;
+    Descriptor& file = out.file;
     // Non-blocking so that opening a pipe cannot hang; the type is checked on the open descriptor, so a
     // file swapped after a check is still caught.
     file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -71,7 +82,7 @@ Result<void> OpenChecked(const std::filesystem::path& path, std::size_t maxBytes
         return Error{name + ": " + (kind.starts_with("not") ? kind : "is " + kind + ", not a file")};
     }
     if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return Error{TooLarge(name, maxBytes)};
-    size = std::size_t(info.st_size);
+    out.size = std::size_t(info.st_size);
     return {};
 }
 
@@ -79,14 +90,14 @@ Result<void> OpenChecked(const std::filesystem::path& path, std::size_t maxBytes
 
 Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
                                       std::string_view shown) {
-    std::string name = shown.empty() ? path.string() : std::string(shown);
-    Descriptor file;
-    std::size_t size = 0;
-    if (Result<void> opened = OpenChecked(path, maxBytes, name, file, size); !opened)
+    OpenFile open;
+    if (Result<void> opened = OpenChecked(path, maxBytes, shown, open); !opened)
         return Error{opened.ErrorMessage()};
+    const std::string& name = open.name;
+    const Descriptor& file = open.file;
     std::string tooLarge = TooLarge(name, maxBytes);
     // Reads to the end, not to the size seen: a file that grows past the cap meanwhile is refused too.
-    std::string bytes(size, '\0');
+    std::string bytes(open.size, '\0');
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -114,16 +125,14 @@ Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::si
 
 Result<MappedFile> CheckedFile::Map(const std::filesystem::path& path, std::size_t maxBytes,
                                     std::string_view shown) {
-    std::string name = shown.empty() ? path.string() : std::string(shown);
-    Descriptor file;
-    std::size_t size = 0;
-    if (Result<void> opened = OpenChecked(path, maxBytes, name, file, size); !opened)
+    OpenFile open;
+    if (Result<void> opened = OpenChecked(path, maxBytes, shown, open); !opened)
         return Error{opened.ErrorMessage()};
-    if (size == 0) return MappedFile();
+    if (open.size == 0) return MappedFile();
     // The mapping outlives the descriptor.
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd, 0);
-    if (data == MAP_FAILED) return Error{name + ": cannot be read (" + std::strerror(errno) + ")"};
-    return MappedFile(data, size);
+    void* data = ::mmap(nullptr, open.size, PROT_READ, MAP_PRIVATE, open.file.fd, 0);
+    if (data == MAP_FAILED) return Error{open.name + ": cannot be read (" + std::strerror(errno) + ")"};
+    return MappedFile(data, open.size);
 }
 
 bool CheckedFile::IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {
@@ -148,16 +157,16 @@ Result<std::string> CheckedFile::ReadHeadInside(const std::filesystem::path& roo
                                                 std::size_t headBytes, std::size_t& fileBytes) {
     Result<std::filesystem::path> target = ResolveInside(root, relative);
     if (!target) return Error{target.ErrorMessage()};
-    std::string name = relative.generic_string();
-    Descriptor file;
-    if (Result<void> opened = OpenChecked(target.Value(), maxBytes, name, file, fileBytes); !opened)
+    OpenFile open;
+    if (Result<void> opened = OpenChecked(target.Value(), maxBytes, relative.generic_string(), open); !opened)
         return Error{opened.ErrorMessage()};
+    fileBytes = open.size;
     std::string head(std::min(headBytes, fileBytes), '\0');
     std::size_t got = 0;
     while (got < head.size()) {
-        ssize_t n = ::read(file.fd, head.data() + got, head.size() - got);
+        ssize_t n = ::read(open.file.fd, head.data() + got, head.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Error{name + ": cannot be read (" + std::strerror(errno) + ")"};
+        if (n < 0) return Error{open.name + ": cannot be read (" + std::strerror(errno) + ")"};
         if (n == 0) break;
         got += std::size_t(n);
     }
