@@ -18,6 +18,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Engine.h"
 #include "platform/app/HeadlessBackend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
@@ -40,6 +41,7 @@ struct Game {
 
     Game() {
         std::filesystem::remove_all(dataDir);
+        AudioDevice::UseSilent("benchmark");  // a real device would add its own cost and noise
         SettingsStore::SetDataDir(dataDir.string());
         Screen::width = 540;
         Screen::height = 960;
@@ -48,7 +50,7 @@ struct Game {
             std::fprintf(stderr, "bench_game: %s\n", loaded.ErrorMessage().c_str());
             std::exit(1);
         }
-        driver.Run(0.3f);
+        driver.Run(GameDriver::logoSeconds + 0.3f);
         driver.TheWorld().onClear += [this] { ++verdicts; };
         driver.TheWorld().onFail += [this] { ++verdicts; };
     }
@@ -66,15 +68,16 @@ struct Game {
         driver.mainScene->irisFailed->Hide();
         driver.mainScene->Restart();
         driver.Run(0.2f);
-        game::testing::PoseStarterCheckPointStage(driver);
+        if (!game::testing::PoseStarterCheckPointStage(driver)) Fail("the starter pose's drag could not be done");
         int before = verdicts;
-        driver.Tap("StartButton");
+        if (!driver.Tap("StartButton")) Fail("no start button to tap");
         for (int i = 0; i < 600 && verdicts == before; ++i) driver.Step();
-        if (verdicts == before) {
-            std::fprintf(stderr, "bench_game: the attempt reached no verdict\n");
-            std::exit(1);
-        }
+        if (verdicts == before) Fail("the attempt reached no verdict");
         return Time::time - start;
+    }
+    [[noreturn]] static void Fail(const char* why) {
+        std::fprintf(stderr, "bench_game: %s\n", why);
+        std::exit(1);
     }
 };
 

@@ -1,8 +1,10 @@
 // Cost of one chain solve, for two- and three-bone chains over a fixed set of targets, beside a
-// closed-form two-bone solver that does the same job on the same nodes (the limit for two bones).
-// Prints ns per solve, the ratio to the closed form, the reaching passes used on average, the largest
-// distance left between end and target, and heap allocations per solve (counted by the global operator
-// new below; the goal is 0).
+// closed-form two-bone solver that does the same job on the same nodes (the limit for two bones). Each
+// solver also runs on plain world points, with no node read or written, so the framework's share shows:
+// the node figure less the plain one. Prints ns per solve, the ratio to the closed form on nodes, that
+// share, the reaching passes used on average, the largest distance left between end and target, and heap
+// allocations per solve (counted by the global operator new below; the goal is 0). Passes and misses come
+// from one round over every target before the timed loop, so the loop times the solves alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,12 +17,14 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "platform/core/Math.h"
+#include "platform/ik/FabrikChain.h"
 #include "platform/ik/FabrikSolver.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
 namespace {
 
+using platform::FabrikChain;
 using platform::FabrikSolver;
 using platform::Node;
 using platform::quat;
@@ -69,7 +73,12 @@ struct Rig {
                 }
     }
 
-    float Miss() const { return glm::distance(joints.back()->Position(), target->Position()); }
+    // World positions of the reference pose, for the solvers on plain points.
+    std::vector<vec3> Points() const {
+        std::vector<vec3> out;
+        for (Node* j : joints) out.push_back(j->Position());
+        return out;
+    }
 };
 
 // Turns `n` about its parent so its bone points from where it is toward `wanted`, in the parent's space
@@ -80,30 +89,37 @@ void AimBone(Node& n, const Node& child, vec3 wanted) {
     n.SetLocalRotation(glm::normalize(platform::FromToRotation(bone, local) * n.LocalRotation()));
 }
 
-// The closed-form two-bone solve: back to the reference pose, the elbow from the law of cosines in the
-// plane of root, target and pole, rotations written top down, the end bone's local rotation kept.
+struct TwoBonePose {
+    vec3 elbow, tip;
+};
+
+// The elbow from the law of cosines in the plane of root, goal and pole; the tip on the line to the goal.
+TwoBonePose SolveTwoBonePoints(vec3 root, vec3 elbow, vec3 tip, vec3 goal, vec3 pole) {
+    float a = glm::distance(root, elbow), b = glm::distance(elbow, tip);
+    vec3 toGoal = goal - root;
+    float d = std::clamp(glm::length(toGoal), std::fabs(a - b) + 1e-6f, a + b - 1e-6f);
+    vec3 axis = platform::Normalize(toGoal);
+    if (axis == platform::kVec3Zero) axis = platform::Normalize(tip - root);
+    vec3 side = pole - root;
+    side = platform::Normalize(side - axis * glm::dot(side, axis));
+    if (side == platform::kVec3Zero) side = platform::Normalize(glm::cross(platform::kVec3Forward, axis));
+    float along = (a * a - b * b + d * d) / (2 * d);
+    float across = std::sqrt(std::max(a * a - along * along, 0.0f));
+    return {root + axis * along + side * across, root + axis * d};
+}
+
+// The closed-form two-bone solve on the nodes: back to the reference pose, the pose above, rotations
+// written top down, the end bone's local rotation kept.
 void SolveTwoBoneClosedForm(Rig& rig) {
     Node& upper = *rig.joints[0];
     Node& lower = *rig.joints[1];
     Node& end = *rig.joints[2];
     upper.SetLocalRotation(rig.reference[0]);
     lower.SetLocalRotation(rig.reference[1]);
-    vec3 root = upper.Position(), elbow = lower.Position(), tip = end.Position();
-    float a = glm::distance(root, elbow), b = glm::distance(elbow, tip);
-    vec3 goal = rig.target->Position();
-    vec3 toGoal = goal - root;
-    float d = std::clamp(glm::length(toGoal), std::fabs(a - b) + 1e-6f, a + b - 1e-6f);
-    vec3 axis = platform::Normalize(toGoal);
-    if (axis == platform::kVec3Zero) axis = platform::Normalize(tip - root);
-    vec3 side = rig.pole->Position() - root;
-    side = platform::Normalize(side - axis * glm::dot(side, axis));
-    if (side == platform::kVec3Zero) side = platform::Normalize(glm::cross(platform::kVec3Forward, axis));
-    float along = (a * a - b * b + d * d) / (2 * d);
-    float across = std::sqrt(std::max(a * a - along * along, 0.0f));
-    vec3 newElbow = root + axis * along + side * across;
-    vec3 newTip = root + axis * d;
-    AimBone(upper, lower, newElbow);
-    AimBone(lower, end, newTip);
+    TwoBonePose pose = SolveTwoBonePoints(upper.Position(), lower.Position(), end.Position(),
+                                          rig.target->Position(), rig.pole->Position());
+    AimBone(upper, lower, pose.elbow);
+    AimBone(lower, end, pose.tip);
     end.SetLocalRotation(rig.reference[2]);
 }
 
@@ -115,33 +131,67 @@ struct Result {
 };
 std::map<std::string, Result> results;
 
-template <class Solve>
-void RunSolves(benchmark::State& state, const char* name, Rig& rig, Solve solve, bool countPasses) {
-    std::size_t next = 0;
-    long long solves = 0, passes = 0;
+// `solve(goal)` solves once; `end()` is where the chain's end is after it, `passes()` the reaching passes
+// it used.
+template <class Solve, class End, class Passes>
+void RunSolves(benchmark::State& state, const char* name, const std::vector<vec3>& targets, Solve solve,
+               End end, Passes passes) {
+    // One round over every target outside the timing: it warms lazily made caches and measures the
+    // misses and passes, the same in every round since each solve starts from the reference pose.
     float largestMiss = 0;
-    // One warm round so that lazily made caches are not counted.
-    for (vec3 t : rig.targets) {
-        rig.target->SetPosition(t);
-        solve();
+    long long passesInRound = 0;
+    for (vec3 t : targets) {
+        solve(t);
+        largestMiss = std::max(largestMiss, glm::distance(end(), t));
+        passesInRound += passes();
     }
+    std::size_t next = 0;
+    long long solves = 0;
     long long allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
-        rig.target->SetPosition(rig.targets[next]);
-        next = (next + 1) % rig.targets.size();
-        solve();
+        solve(targets[next]);
+        next = (next + 1) % targets.size();
         ++solves;
-        if (countPasses) passes += rig.solver->LastIterations();
-        largestMiss = std::max(largestMiss, rig.Miss());
     }
     Result& r = results[name];
     r.allocationsPerSolve =
         double(bench::AllocationCount() - allocationsBefore) / double(std::max(solves, 1LL));
-    r.iterations = countPasses ? double(passes) / double(std::max(solves, 1LL)) : 0;
+    r.iterations = double(passesInRound) / double(targets.size());
     r.largestMiss = largestMiss;
     state.counters["passes"] = r.iterations;
     state.counters["allocs/solve"] = r.allocationsPerSolve;
     state.counters["max miss"] = largestMiss;
+}
+
+// Runs the chain solver component on the rig's nodes.
+void RunNodeFabrik(benchmark::State& state, const char* name, const std::vector<vec3>& offsets) {
+    Rig rig(offsets);
+    RunSolves(
+        state, name, rig.targets,
+        [&](vec3 t) {
+            rig.target->SetPosition(t);
+            rig.solver->SolveNow();
+        },
+        [&] { return rig.joints.back()->Position(); }, [&] { return rig.solver->LastIterations(); });
+}
+
+// Runs the same solve on plain points: the reference pose's world positions, the same pole, passes and
+// tolerance as the component's defaults.
+void RunPlainFabrik(benchmark::State& state, const char* name, const std::vector<vec3>& offsets) {
+    Rig rig(offsets);
+    std::vector<vec3> start = rig.Points();
+    vec3 pole = rig.pole->Position();
+    FabrikChain chain;
+    chain.Resize(int(offsets.size()));
+    int used = 0;
+    RunSolves(
+        state, name, rig.targets,
+        [&](vec3 t) {
+            for (std::size_t i = 0; i < start.size(); ++i) chain.Point(int(i)) = start[i];
+            used = chain.Solve(t, &pole, rig.solver->iterations, rig.solver->delta);
+            benchmark::DoNotOptimize(chain.Point(chain.BoneCount()));
+        },
+        [&] { return chain.Point(chain.BoneCount()); }, [&] { return used; });
 }
 
 const std::vector<vec3> kTwoBones = {{0.5f, 0.05f, 0}, {0.5f, -0.05f, 0}};
@@ -150,22 +200,45 @@ const std::vector<vec3> kThreeBones = {{0.35f, 0.04f, 0}, {0.35f, 0, 0}, {0.3f, 
 void ClosedFormTwoBone(benchmark::State& state) {
     Rig rig(kTwoBones);
     RunSolves(
-        state, "ClosedFormTwoBone", rig, [&] { SolveTwoBoneClosedForm(rig); }, false);
+        state, "ClosedFormTwoBone", rig.targets,
+        [&](vec3 t) {
+            rig.target->SetPosition(t);
+            SolveTwoBoneClosedForm(rig);
+        },
+        [&] { return rig.joints.back()->Position(); }, [] { return 0; });
+}
+void PlainClosedFormTwoBone(benchmark::State& state) {
+    Rig rig(kTwoBones);
+    std::vector<vec3> start = rig.Points();
+    vec3 pole = rig.pole->Position();
+    TwoBonePose pose{};
+    RunSolves(
+        state, "PlainClosedFormTwoBone", rig.targets,
+        [&](vec3 t) {
+            pose = SolveTwoBonePoints(start[0], start[1], start[2], t, pole);
+            benchmark::DoNotOptimize(pose);
+        },
+        [&] { return pose.tip; }, [] { return 0; });
 }
 void FabrikTwoBone(benchmark::State& state) {
-    Rig rig(kTwoBones);
-    RunSolves(
-        state, "FabrikTwoBone", rig, [&] { rig.solver->SolveNow(); }, true);
+    RunNodeFabrik(state, "FabrikTwoBone", kTwoBones);
+}
+void PlainFabrikTwoBone(benchmark::State& state) {
+    RunPlainFabrik(state, "PlainFabrikTwoBone", kTwoBones);
 }
 void FabrikThreeBone(benchmark::State& state) {
-    Rig rig(kThreeBones);
-    RunSolves(
-        state, "FabrikThreeBone", rig, [&] { rig.solver->SolveNow(); }, true);
+    RunNodeFabrik(state, "FabrikThreeBone", kThreeBones);
+}
+void PlainFabrikThreeBone(benchmark::State& state) {
+    RunPlainFabrik(state, "PlainFabrikThreeBone", kThreeBones);
 }
 
 BENCHMARK(ClosedFormTwoBone);
+BENCHMARK(PlainClosedFormTwoBone);
 BENCHMARK(FabrikTwoBone);
+BENCHMARK(PlainFabrikTwoBone);
 BENCHMARK(FabrikThreeBone);
+BENCHMARK(PlainFabrikThreeBone);
 
 // Keeps the console output and remembers each benchmark's time per solve for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -189,11 +262,17 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     double limit = results.count("ClosedFormTwoBone") ? results["ClosedFormTwoBone"].nsPerSolve : 0;
-    std::printf("\n%-20s %12s %16s %14s %12s %14s\n", "solver", "ns/solve", "x closed form", "passes/solve",
-                "max miss", "allocs/solve");
-    for (const auto& [name, r] : results)
-        std::printf("%-20s %12.1f %16.2f %14.2f %12.6f %14.3f\n", name.c_str(), r.nsPerSolve,
-                    limit > 0 ? r.nsPerSolve / limit : 0.0, r.iterations, r.largestMiss,
+    std::printf("\n%-22s %10s %14s %14s %14s %12s %14s\n", "solver", "ns/solve", "x closed form",
+                "framework ns", "passes/solve", "max miss", "allocs/solve");
+    for (const auto& [name, r] : results) {
+        // The framework's share, printed beside each solver that runs on nodes.
+        auto plain = results.find("Plain" + name);
+        std::string share = plain == results.end()
+                                ? ""
+                                : std::to_string(int(std::lround(r.nsPerSolve - plain->second.nsPerSolve)));
+        std::printf("%-22s %10.1f %14.2f %14s %14.2f %12.6f %14.3f\n", name.c_str(), r.nsPerSolve,
+                    limit > 0 ? r.nsPerSolve / limit : 0.0, share.c_str(), r.iterations, r.largestMiss,
                     r.allocationsPerSolve);
+    }
     return 0;
 }

@@ -86,6 +86,10 @@ quat LookRotation(vec3 forward, vec3 up) {
 quat FromToRotation(vec3 from, vec3 to) {
     vec3 a = Normalize(from), b = Normalize(to);
     if (a == vec3(0) || b == vec3(0)) return kQuatIdentity;
+    return FromToRotationOfUnit(a, b);
+}
+
+quat FromToRotationOfUnit(vec3 a, vec3 b) {
     float d = glm::dot(a, b);
     if (d >= 1.0f - 1e-7f) return kQuatIdentity;
     if (d <= -1.0f + 1e-7f) {

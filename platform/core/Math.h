@@ -56,6 +56,8 @@ quat AngleAxis(float degrees, vec3 axis);
 quat LookRotation(vec3 forward, vec3 up = kVec3Up);
 /// Shortest rotation that turns direction `from` onto direction `to`.
 quat FromToRotation(vec3 from, vec3 to);
+/// The same for directions already normalised by Normalize (neither zero), which it skips.
+quat FromToRotationOfUnit(vec3 from, vec3 to);
 /// Angle in degrees between two rotations.
 float Angle(quat a, quat b);
 /// Angle in degrees between two directions; 0 when either is zero.

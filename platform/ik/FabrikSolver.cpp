@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -18,29 +17,6 @@ bool IsFinite(vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Component of `v` at right angles to the unit `axis`.
-vec3 Perpendicular(vec3 v, vec3 axis) {
-    return v - axis * glm::dot(v, axis);
-}
-
-// Direction from `from` toward `to`, or `fallback` when the two points coincide.
-vec3 DirectionOr(vec3 from, vec3 to, vec3 fallback) {
-    vec3 d = Normalize(to - from);
-    return d == kVec3Zero ? fallback : d;
-}
-
-// A chain counts as straight when no inner joint is further than this share of its length from the
-// root-end line; it has no bend to fold, and reaching passes cannot bend it toward a target on that line.
-constexpr float kStraightShare = 1e-3f;
-// How far a straight chain's inner joints are pushed sideways before reaching, as a share of the shorter
-// neighbouring bone: enough to give the passes a side, little enough to stay close to the pose.
-constexpr float kBendShare = 0.1f;
-// A pole closer to the root-end line than this share of its distance from the root has no side.
-constexpr float kPoleOnLineShare = 0.01f;
-// Evaluations spent on the folded start pose: evenly spaced samples to bracket the fold, then refining
-// steps; the reaching passes finish the rest.
-constexpr int kFoldSamples = 4;
-constexpr int kFoldSteps = 6;
 // Below this determinant a parent's scale has collapsed an axis and directions cannot be brought back.
 constexpr float kMinParentDeterminant = 1e-12f;
 
@@ -71,10 +47,12 @@ void FabrikSolver::CaptureReferencePose() {
                    std::to_string(available));
 
     joints.assign(std::size_t(available) + 1, Joint{});
+    chain.Resize(available);
     Node* n = &GetNode();
     for (int i = available; i >= 0; --i, n = n->Parent()) {
         joints[i].node = n;
         joints[i].referenceRotation = n->LocalRotation();
+        joints[i].referenceHeld = glm::normalize(joints[i].referenceRotation);
     }
 }
 
@@ -96,249 +74,107 @@ void FabrikSolver::SolveNow() {
     vec3 goal = target->Position();
     if (!IsFinite(goal)) return;
 
+    // The chain is read once, posed and solved in plain numbers, and each changed local rotation is
+    // written once at the end. The world transforms in between are formed with the nodes' own products
+    // in their order, so the solve comes out as it did when it went through the nodes.
+    ReadChain();
     SnapBack();
-    float total = ReadPose();
-    vec3 root = joints[0].position;
-    vec3 toGoal = goal - root;
-
+    if (pole && pole->IsChildOf(*joints[0].node)) WriteChanged();  // the pole moves with the snapped chain
     vec3 polePosition{0};
     bool hasPole = pole && IsFinite(polePosition = pole->Position());
 
-    if (glm::dot(toGoal, toGoal) >= total * total) {
-        // Out of reach (or exactly at full stretch): straight toward the goal. A goal on the root of a
-        // chain with no length leaves the chain as it is.
-        vec3 d = Normalize(toGoal);
-        if (d != kVec3Zero)
-            for (int i = 0; i < bones; ++i)
-                joints[i + 1].position = joints[i].position + d * joints[i].length;
-    } else {
-        float tolerance = delta > 0 ? delta : 0.0f;  // also catches NaN
-        BendStraightChain(hasPole ? &polePosition : nullptr, total);
-        FoldToReach(goal, tolerance);
-        Reach(goal, tolerance);
-        if (hasPole) ApplyPole(polePosition);
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        chain.Point(int(i)) = JointPosition(i);
+        if (i + 1 < joints.size()) Compose(i, chain.Point(int(i)));
     }
-    WriteRotations();
+    lastIterations = chain.Solve(goal, hasPole ? &polePosition : nullptr, iterations, delta);
+    SolveRotations();
+    WriteChanged();
     KeepEndRotation();
+}
+
+void FabrikSolver::ReadChain() {
+    const Node* parent = joints[0].node->Parent();
+    rootHasParent = parent != nullptr;
+    if (parent) {
+        const mat4& m = parent->LocalToWorldMatrix();
+        rootParent = {mat3(m), vec3(m[3])};
+    }
+    for (Joint& j : joints) {
+        j.localPosition = j.node->LocalPosition();
+        j.localScale = j.node->LocalScale();
+        j.rotation = j.node->LocalRotation();
+        j.changed = false;
+    }
 }
 
 void FabrikSolver::SnapBack() {
     float s = snapBackStrength > 0 ? std::min(snapBackStrength, 1.0f) : 0.0f;  // NaN reads as 0
     if (s <= 0) return;
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
-        Node& n = *joints[i].node;
-        n.SetLocalRotation(s >= 1 ? joints[i].referenceRotation
-                                  : Slerp(n.LocalRotation(), joints[i].referenceRotation, s));
+        Joint& j = joints[i];
+        j.toWrite = s >= 1 ? j.referenceRotation : Slerp(j.rotation, j.referenceRotation, s);
+        j.rotation = s >= 1 ? j.referenceHeld : glm::normalize(j.toWrite);  // as the node will hold it
+        j.changed = true;
     }
 }
 
-float FabrikSolver::ReadPose() {
-    for (Joint& j : joints) j.position = j.node->Position();
-    float total = 0;
-    for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
-        vec3 bone = joints[i + 1].position - joints[i].position;
-        joints[i].length = glm::length(bone);
-        joints[i].startDirection = Normalize(bone);
-        total += joints[i].length;
-    }
-    return total;
+const FabrikSolver::Frame& FabrikSolver::ParentFrame(std::size_t i) const {
+    return i == 0 ? rootParent : joints[i - 1].world;
 }
 
-void FabrikSolver::Reach(vec3 goal, float tolerance) {
-    int last = BoneCount();
-    vec3 root = joints[0].position;
-    float tolerance2 = tolerance * tolerance;
-    for (int pass = 0; pass < iterations; ++pass) {
-        vec3 miss = joints[last].position - goal;
-        if (glm::dot(miss, miss) <= tolerance2) break;
-        // Backward: pin the end on the goal and pull each joint toward the one after it.
-        joints[last].position = goal;
-        for (int i = last - 1; i > 0; --i) {
-            Joint& j = joints[i];
-            vec3 d = DirectionOr(joints[i + 1].position, j.position, -j.startDirection);
-            j.position = joints[i + 1].position + d * j.length;
-        }
-        // Forward: pin the root again and lay each bone out at its length.
-        joints[0].position = root;
-        for (int i = 0; i < last; ++i) {
-            Joint& j = joints[i];
-            vec3 d = DirectionOr(j.position, joints[i + 1].position, j.startDirection);
-            joints[i + 1].position = j.position + d * j.length;
-        }
-        lastIterations = pass + 1;
-    }
-}
-
-void FabrikSolver::BendStraightChain(const vec3* polePosition, float totalLength) {
-    int last = BoneCount();
-    if (last < 2) return;
-    vec3 root = joints[0].position;
-    vec3 axis = Normalize(joints[last].position - root);
-    if (axis == kVec3Zero) return;  // folded onto the root: the passes already have a side to work with
-    float limit = kStraightShare * totalLength;
-    for (int i = 1; i < last; ++i)
-        if (glm::length(Perpendicular(joints[i].position - root, axis)) > limit) return;
-
-    // Straight: give it a side, the pole's when there is one off the line, else a fixed one in the
-    // picture plane so the same pose always bends the same way.
-    vec3 side{0};
-    if (polePosition) side = Normalize(Perpendicular(*polePosition - root, axis));
-    if (side == kVec3Zero) side = Normalize(glm::cross(kVec3Forward, axis));
-    if (side == kVec3Zero) side = Normalize(glm::cross(axis, kVec3Right));
-    for (int i = 1; i < last; ++i) {
-        float shorter = std::min(joints[i - 1].length, joints[i].length);
-        joints[i].position += side * (kBendShare * shorter);
-    }
-}
-
-void FabrikSolver::FoldToReach(vec3 goal, float tolerance) {
-    // Reaching passes alone crawl when a near-straight chain must fold far (a hand brought to its
-    // shoulder takes dozens of passes). So the passes start from a pose with the root-end distance of the
-    // goal, swung onto it: the pose's own bends scaled by k up to k = 1, and beyond that every joint
-    // folding further about the axis of the most bent one, so that joints straight in the pose help too.
-    int last = BoneCount();
-    if (last < 2) return;
-    vec3 root = joints[0].position;
-    // Bends are measured from the first bone with a length; bones of no length bend nothing.
-    vec3 firstBone{0};
-    for (int i = 0; i < last && firstBone == kVec3Zero; ++i)
-        firstBone = Normalize(joints[i + 1].position - joints[i].position);
-    if (firstBone == kVec3Zero) return;
-
-    // Each joint's bend, as an angle about an axis in the frame of the bone before it.
-    vec3 previous = firstBone;
-    quat frame = kQuatIdentity;  // turns the first bone's direction onto the previous bone's
-    float largestBend = 0;
-    vec3 foldAxis{0};
-    for (int i = 1; i < last; ++i) {
-        vec3 d = Normalize(joints[i + 1].position - joints[i].position);
-        if (d == kVec3Zero) d = previous;
-        quat bend = FromToRotation(previous, d);
-        float angle = 2.0f * std::acos(std::clamp(std::fabs(bend.w), 0.0f, 1.0f));
-        vec3 axis = Normalize(vec3(bend.x, bend.y, bend.z) * (bend.w < 0 ? -1.0f : 1.0f));
-        joints[i].bendAngle = axis == kVec3Zero ? 0.0f : angle;
-        joints[i].bendAxis = glm::inverse(frame) * axis;
-        joints[i].bendRotation =
-            joints[i].bendAngle > 0 ? glm::angleAxis(angle, joints[i].bendAxis) : kQuatIdentity;
-        if (joints[i].bendAngle > largestBend)
-            largestBend = joints[i].bendAngle, foldAxis = joints[i].bendAxis;
-        frame = glm::normalize(bend * frame);
-        previous = d;
-    }
-    if (largestBend <= 1e-6f) return;
-
-    // Root-end distance at fold k, the positions left in the joints when `write` is set.
-    auto reachAt = [&](float k, bool write) {
-        bool further = k >= 1;
-        quat extra = further ? glm::angleAxis((k - 1) * largestBend, foldAxis) : kQuatIdentity;
-        quat r = kQuatIdentity;
-        vec3 p = root;
-        for (int i = 0; i < last; ++i) {
-            if (i > 0 && further)
-                r = r * joints[i].bendRotation * extra;
-            else if (i > 0 && joints[i].bendAngle > 0)
-                r = r * glm::angleAxis(k * joints[i].bendAngle, joints[i].bendAxis);
-            p += (r * firstBone) * joints[i].length;
-            if (write) joints[i + 1].position = p;
-        }
-        return glm::length(p - root);
-    };
-
-    float wanted = glm::length(goal - root);
-    // The most bent joint folds no further than onto itself. Folding need not shorten the chain all the
-    // way there, so look for the first fold that is short enough, else take the shortest one seen.
-    float top = glm::pi<float>() / largestBend;
-    if (last == 2) {
-        // One joint: the angle between the two bones that gives the distance is the law of cosines.
-        float a = joints[0].length, b = joints[1].length;
-        float cosine = std::clamp((wanted * wanted - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
-        reachAt(std::min(std::acos(cosine) / largestBend, top), true);
-        SwingOnto(goal);
+// `position` is JointPosition(i), which the callers have at hand.
+void FabrikSolver::Compose(std::size_t i, vec3 position) {
+    Joint& j = joints[i];
+    // TRS's rotation-scale block, multiplied into the parent's as a full matrix product sums it.
+    mat3 local = glm::mat3_cast(j.rotation);
+    local[0] *= j.localScale.x;
+    local[1] *= j.localScale.y;
+    local[2] *= j.localScale.z;
+    j.world.origin = position;
+    if (i == 0 && !rootHasParent) {
+        j.world.linear = local;
         return;
     }
-    // k = 0 is the chain laid straight, k = 1 the pose as it is: neither needs an evaluation.
-    float straight = 0;
-    for (int i = 0; i < last; ++i) straight += joints[i].length;
-    float lo = 0, dLo = straight - wanted;  // > 0: the goal is within reach
-    float hi = top, dHi = 0;
-    float k = top, shortest = std::numeric_limits<float>::max();
-    bool bracketed = false;
-    for (int j = 0; j <= kFoldSamples && !bracketed; ++j) {
-        float kj = 1 + (top - 1) * float(j) / kFoldSamples;
-        float dj = (j == 0 ? glm::length(joints[last].position - root) : reachAt(kj, false)) - wanted;
-        if (dj <= 0) {
-            hi = kj, dHi = dj, bracketed = true;
-        } else {
-            if (dj < shortest) shortest = dj, k = kj;
-            lo = kj, dLo = dj;
-        }
-    }
-    if (bracketed) {
-        // Regula falsi with the Illinois tweak: a few evaluations land close, the passes do the rest.
-        int side = 0;
-        k = hi;
-        for (int step = 0; step < kFoldSteps && dHi < 0; ++step) {
-            k = (lo * dHi - hi * dLo) / (dHi - dLo);
-            float dk = reachAt(k, false) - wanted;
-            if (std::fabs(dk) <= 0.5f * tolerance) break;
-            if (dk > 0) {
-                lo = k, dLo = dk;
-                if (side == 1) dHi *= 0.5f;
-                side = 1;
-            } else {
-                hi = k, dHi = dk;
-                if (side == -1) dLo *= 0.5f;
-                side = -1;
-            }
-        }
-    }
-    reachAt(k, true);
-    SwingOnto(goal);
+    const mat3& p = ParentFrame(i).linear;
+    for (int c = 0; c < 3; ++c)
+        j.world.linear[c] = p[0] * local[c][0] + p[1] * local[c][1] + p[2] * local[c][2];
 }
 
-void FabrikSolver::SwingOnto(vec3 goal) {
-    vec3 root = joints[0].position;
-    quat swing = FromToRotation(joints.back().position - root, goal - root);
-    for (std::size_t i = 1; i < joints.size(); ++i)
-        joints[i].position = root + swing * (joints[i].position - root);
+vec3 FabrikSolver::JointPosition(std::size_t i) const {
+    const vec3& p = joints[i].localPosition;
+    if (i == 0 && !rootHasParent) return p;
+    const Frame& f = ParentFrame(i);
+    return f.linear[0] * p.x + f.linear[1] * p.y + f.linear[2] * p.z + f.origin;
 }
 
-void FabrikSolver::ApplyPole(vec3 polePosition) {
-    // The inner joints turn together about the root-end line until their bend faces the pole's
-    // projection onto the plane across that line. Turning about that line keeps every bone length and
-    // leaves the end where the passes put it.
-    int last = BoneCount();
-    vec3 root = joints[0].position;
-    vec3 axis = Normalize(joints[last].position - root);
-    if (axis == kVec3Zero) return;
-    vec3 toPole = polePosition - root;
-    vec3 poleSide = Perpendicular(toPole, axis);
-    if (glm::length(poleSide) <= kPoleOnLineShare * glm::length(toPole) || Normalize(poleSide) == kVec3Zero)
-        return;
-    vec3 bendSide{0};
-    for (int i = 1; i < last; ++i) bendSide += Perpendicular(joints[i].position - root, axis);
-    if (Normalize(bendSide) == kVec3Zero) return;
-    float angle = std::atan2(glm::dot(axis, glm::cross(bendSide, poleSide)), glm::dot(bendSide, poleSide));
-    quat turn = glm::angleAxis(angle, axis);
-    for (int i = 1; i < last; ++i) joints[i].position = root + turn * (joints[i].position - root);
-}
-
-void FabrikSolver::WriteRotations() {
+void FabrikSolver::SolveRotations() {
     // Top down, so each bone is turned in its parent's already final frame. The turn is worked out in
     // the parent's space, which keeps directions exact under any parent scale (mirrors included).
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
-        Node& n = *joints[i].node;
-        const Node& child = *joints[i + 1].node;
-        vec3 bone = n.LocalRotation() * (n.LocalScale() * child.LocalPosition());
-        vec3 wanted = joints[i + 1].position - n.Position();
-        if (const Node* parent = n.Parent()) {
-            mat3 linear(parent->LocalToWorldMatrix());
+        Joint& j = joints[i];
+        vec3 bone = Normalize(j.rotation * (j.localScale * joints[i + 1].localPosition));
+        vec3 position = JointPosition(i);
+        vec3 wanted = chain.Point(int(i + 1)) - position;
+        if (i > 0 || rootHasParent) {
+            const mat3& linear = ParentFrame(i).linear;
             if (std::fabs(glm::determinant(linear)) < kMinParentDeterminant) return;
             wanted = glm::inverse(linear) * wanted;
         }
-        if (Normalize(bone) == kVec3Zero || Normalize(wanted) == kVec3Zero) continue;
-        n.SetLocalRotation(glm::normalize(FromToRotation(bone, wanted) * n.LocalRotation()));
+        wanted = Normalize(wanted);
+        bool last = i + 2 == joints.size();  // nothing below the last bone needs its frame
+        if (bone != kVec3Zero && wanted != kVec3Zero) {
+            j.toWrite = glm::normalize(FromToRotationOfUnit(bone, wanted) * j.rotation);
+            j.changed = true;
+            if (!last) j.rotation = glm::normalize(j.toWrite);  // as the node will hold it
+        }
+        if (!last) Compose(i, position);  // its parent has turned, whether or not it has
     }
+}
+
+void FabrikSolver::WriteChanged() {
+    for (Joint& j : joints)
+        if (j.changed) j.node->SetLocalRotation(j.toWrite), j.changed = false;
 }
 
 void FabrikSolver::KeepEndRotation() {
@@ -349,7 +185,8 @@ void FabrikSolver::KeepEndRotation() {
         look->Apply();
         return;
     }
-    end.node->SetLocalRotation(end.referenceRotation);
+    // Most solves find it already there; setting it again would only mark the node moved.
+    if (!(end.node->LocalRotation() == end.referenceHeld)) end.node->SetLocalRotation(end.referenceRotation);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ik/FabrikChain.h"
 #include "platform/scene/Behaviour.h"
 
 namespace platform {
@@ -62,29 +63,39 @@ public:
     void OnValidate() override;
 
 private:
+    // A world transform as the nodes form it, less the matrix row that is always (0, 0, 0, 1).
+    struct Frame {
+        mat3 linear{1};
+        vec3 origin{0};
+    };
     struct Joint {
         Node* node = nullptr;
         quat referenceRotation = kQuatIdentity;  // local, relative to the parent
-        vec3 position{0};                        // world, scratch of the current solve
-        vec3 startDirection{0};                  // world direction to the next joint at the start of a solve
-        float length = 0;                        // world length of the bone to the next joint
-        vec3 bendAxis{0};                        // bend at this joint, in the frame of the bone before it
-        float bendAngle = 0;                     // radians
-        quat bendRotation = kQuatIdentity;       // the same bend as a rotation
+        quat referenceHeld = kQuatIdentity;      // the same as a node holds it once set (normalised)
+        // Scratch of the current solve: the node's local transform as read at its start, and the local
+        // rotation the solve has for it.
+        vec3 localPosition{0};
+        vec3 localScale{1};
+        quat rotation = kQuatIdentity;  // as the node holds it once written
+        quat toWrite = kQuatIdentity;   // what is handed to the node (which normalises it) to get there
+        bool changed = false;           // toWrite is to be written
+        Frame world;                    // with `rotation`; kept for every joint but the end
     };
 
     bool ChainIntact() const;
+    void ReadChain();
     void SnapBack();
-    float ReadPose();
-    void Reach(vec3 goal, float tolerance);
-    void BendStraightChain(const vec3* polePosition, float totalLength);
-    void FoldToReach(vec3 goal, float tolerance);
-    void SwingOnto(vec3 goal);
-    void ApplyPole(vec3 polePosition);
-    void WriteRotations();
+    void Compose(std::size_t i, vec3 position);
+    const Frame& ParentFrame(std::size_t i) const;
+    vec3 JointPosition(std::size_t i) const;
+    void SolveRotations();
+    void WriteChanged();
     void KeepEndRotation();
 
     std::vector<Joint> joints;  // root first, this node last; sized when captured, never per solve
+    FabrikChain chain;          // the joints' world positions while solving; sized with `joints`
+    Frame rootParent;           // world transform of the root's parent (identity without one)
+    bool rootHasParent = false;
     int lastIterations = 0;
 };
 

@@ -23,6 +23,8 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
+void Routine::promise_type::HoldUntil(WaitUntil w) noexcept { scheduler->HoldUntil(record, w); }
+
 bool Routine::RoutineAwaiter::await_suspend(Handle) const noexcept {
     return promise.scheduler->FileRoutineWait(promise.record, target);
 }

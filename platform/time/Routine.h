@@ -71,10 +71,10 @@ public:
         RoutineScheduler* scheduler = nullptr;
         std::uint32_t record = 0;
         // The wait of the step that just suspended. Written here, inline, so awaiting a wait costs a store
-        // or two; the scheduler reads it once the step is back in its hands.
-        WaitKind wait = WaitKind::Frame;
+        // or two; the scheduler reads it once the step is back in its hands. Kept small (a WaitUntil's
+        // condition goes straight to the scheduler) so a frame of a few locals fits one cache line.
         float seconds = 0;
-        WaitUntil until{};
+        WaitKind wait = WaitKind::Frame;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -107,10 +107,12 @@ public:
         }
         std::suspend_always await_transform(WaitUntil w) noexcept {
             wait = WaitKind::Until;
-            until = w;
+            HoldUntil(w);
             return {};
         }
         RoutineAwaiter await_transform(RoutineHandle target) noexcept { return {*this, target}; }
+
+        void HoldUntil(WaitUntil w) noexcept;
 
         // Coroutine frames come from a pool so starting routines in steady play leaves the heap alone.
         static void* operator new(std::size_t size);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <iterator>
 
 #include "platform/time/Time.h"
 
@@ -60,7 +61,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner, Rout
     h.stopRequested = false;
     h.coroutine.promise().scheduler = this;
     h.coroutine.promise().record = index;
-    r.owner = owner;
+    h.owner = owner;
     std::uint64_t sequence = r.sequence = nextSequence++;
     if (owner) Link(index);
     ++activeCount;
@@ -72,7 +73,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner, Rout
 
 void RoutineScheduler::Link(std::uint32_t index) {
     Record& r = records[index];
-    RoutineOwner& o = *r.owner;
+    RoutineOwner& o = *hot[index].owner;
     r.prevOwned = o.lastRoutine;
     r.nextOwned = kNone;
     if (o.lastRoutine != kNone)
@@ -84,12 +85,13 @@ void RoutineScheduler::Link(std::uint32_t index) {
 
 void RoutineScheduler::Unlink(std::uint32_t index) {
     Record& r = records[index];
-    if (!r.owner) return;
-    RoutineOwner& o = *r.owner;
+    RoutineOwner*& owner = hot[index].owner;
+    if (!owner) return;
+    RoutineOwner& o = *owner;
     (r.prevOwned != kNone ? records[r.prevOwned].nextOwned : o.firstRoutine) = r.nextOwned;
     (r.nextOwned != kNone ? records[r.nextOwned].prevOwned : o.lastRoutine) = r.prevOwned;
     r.prevOwned = r.nextOwned = kNone;
-    r.owner = nullptr;
+    owner = nullptr;
 }
 
 void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t sequence) {
@@ -99,13 +101,16 @@ void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t sequence) {
     SetWait(*h, Wait::None);
     Routine::Handle coroutine = h->coroutine;
     coroutine.resume();
-    h = &hot[index];  // the step may have started routines and moved the records
-    h->running = false;
+    hot[index].running = false;  // the step may have started routines and moved the records
+    AfterStep(index, sequence, coroutine);
+}
+
+void RoutineScheduler::AfterStep(std::uint32_t index, std::uint64_t sequence, Routine::Handle coroutine) {
     // A routine that reached its end finished, even when code on the way out (a local's destructor)
     // stopped it: the routines awaiting it resume at once.
     if (coroutine.done())
         Finish(index, true);
-    else if (h->stopRequested)
+    else if (hot[index].stopRequested)
         Finish(index, false);
     else
         File(index, sequence);
@@ -139,11 +144,10 @@ void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
             physicsQueue.Push(entry);
             break;
         case Kind::Until:
-            assert(p.until.ready && "WaitUntil needs a ready function");
+            assert(records[index].until.ready && "WaitUntil needs a ready function");
             h.mark = Time::frameCount;
-            if (p.until.ready) {
+            if (records[index].until.ready) {
                 SetWait(h, Wait::Until);
-                records[index].until = p.until;
                 untilQueue.Push(entry);
             } else {
                 SetWait(h, Wait::Frame);
@@ -267,7 +271,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwned(RoutineHandle handle, const RoutineOwner* owner) {
-    if (IsRunning(handle) && records[handle.index].owner == owner) Stop(handle);
+    if (IsRunning(handle) && hot[handle.index].owner == owner) Stop(handle);
 }
 
 void RoutineScheduler::StopAllOwnedBy(RoutineOwner* owner) {
@@ -334,6 +338,23 @@ void RoutineScheduler::Visit(const Entry& e) {
     Resume(e.index, e.sequence);
 }
 
+// Inlined by force: out of line, the compiler sees a call without effects and drops it.
+[[gnu::always_inline]] inline void RoutineScheduler::Prefetch(const Entry* entries, std::size_t count,
+                                                              std::size_t i) const {
+    // With many routines a resume waits mostly on memory: its record, its coroutine frame, its owner.
+    // Records are fetched two strides ahead, so that one stride ahead their frame and owner addresses
+    // can be read without a miss. Only a frame's first line (where the resume starts, the promise):
+    // frames of routines started together are neighbours, and the hardware streams the rest. Stale
+    // entries are harmless here: a prefetch never faults.
+    constexpr std::size_t kStride = 12;
+    if (i + 2 * kStride < count) __builtin_prefetch(&hot[entries[i + 2 * kStride].index]);
+    if (i + kStride < count) {
+        const Hot& h = hot[entries[i + kStride].index];
+        __builtin_prefetch(h.coroutine.address());
+        __builtin_prefetch(h.owner);  // routines mostly work on their owner's fields
+    }
+}
+
 void RoutineScheduler::ResumeFrame() {
     if (inFramePass) return;
     inFramePass = true;
@@ -348,21 +369,81 @@ void RoutineScheduler::ResumeFrame() {
     untilQueue.sorted = true;
     if (!pass.sorted) std::sort(pass.entries.begin(), pass.entries.end(), EarlierStart<Entry, Entry>);
 
-    auto takeExtra = [this] {
-        std::pop_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
-        Entry e = passExtra.back();
-        passExtra.pop_back();
-        passCursor = e.sequence;
-        Visit(e);
-    };
-    for (const Entry& e : pass.entries) {
-        while (!passExtra.empty() && passExtra.front().sequence < e.sequence) takeExtra();
-        passCursor = e.sequence;
-        Visit(e);
-    }
-    while (!passExtra.empty()) takeExtra();
+    // Routines that waited a frame and wait one again are the bulk of a pass. Their next entries are
+    // written back over the part of the pass already walked, in start order, and become the next
+    // frame queue, merged with whatever else was filed meanwhile. Prefetching pays only once what a
+    // pass touches outgrows the caches; below that its instructions cost more than it saves.
+    constexpr std::size_t kPrefetchFromCount = 4096;
+    std::size_t kept = pass.entries.size() >= kPrefetchFromCount ? WalkPass<true>() : WalkPass<false>();
+    while (!passExtra.empty()) TakeExtra();
+    pass.entries.resize(kept);
+    MergePassIntoFrameQueue();
     passCursor = 0;
     inFramePass = false;
+}
+
+void RoutineScheduler::TakeExtra() {
+    std::pop_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
+    Entry e = passExtra.back();
+    passExtra.pop_back();
+    passCursor = e.sequence;
+    Visit(e);
+}
+
+// The fast path is for a routine that waited a frame: its wait stays Frame while the step runs, so a
+// step that ends waiting a frame again needs no count bookkeeping and no switch. Every other outcome
+// leaves by the general path, which reads the wait as what it left (counts stay balanced, as every
+// change of wait goes through SetWait).
+template <bool Prefetching>
+std::size_t RoutineScheduler::WalkPass() {
+    Entry* entries = pass.entries.data();  // the pass itself is never added to while it is walked
+    const std::size_t count = pass.entries.size();
+    const std::int64_t frame = Time::frameCount;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if constexpr (Prefetching) Prefetch(entries, count, i);
+        const std::uint64_t sequence = entries[i].sequence;
+        const std::uint32_t index = entries[i].index;
+        while (!passExtra.empty() && passExtra.front().sequence < sequence) TakeExtra();
+        passCursor = sequence;
+        Hot* h = &hot[index];
+        if (h->ticket != entries[i].ticket || h->wait != Wait::Frame || h->mark >= frame) [[unlikely]] {
+            Visit(entries[i]);
+            continue;
+        }
+        h->running = true;
+        const std::uint32_t ticket = ++h->ticket;  // whatever entry led here is used up
+        const Routine::Handle coroutine = h->coroutine;
+        coroutine.resume();
+        h = &hot[index];  // the step may have started routines and moved the records
+        h->running = false;
+        if (!coroutine.done() && !h->stopRequested && coroutine.promise().wait == Routine::WaitKind::Frame)
+            [[likely]] {
+            h->mark = frame;
+            entries[kept++] = {sequence, index, ticket};
+        } else {
+            AfterStep(index, sequence, coroutine);
+        }
+    }
+    return kept;
+}
+
+void RoutineScheduler::MergePassIntoFrameQueue() {
+    if (pass.entries.empty()) return;
+    if (frameQueue.entries.empty()) {
+        std::swap(pass.entries, frameQueue.entries);
+        frameQueue.sorted = true;
+        return;
+    }
+    // Others filed frame waits during the pass (routines started, released or resumed another way):
+    // few, as a rule, so sort them and merge in linear time rather than sort the whole queue later.
+    if (!frameQueue.sorted)
+        std::sort(frameQueue.entries.begin(), frameQueue.entries.end(), EarlierStart<Entry, Entry>);
+    mergeScratch.clear();
+    std::merge(pass.entries.begin(), pass.entries.end(), frameQueue.entries.begin(), frameQueue.entries.end(),
+               std::back_inserter(mergeScratch), EarlierStart<Entry, Entry>);
+    std::swap(mergeScratch, frameQueue.entries);
+    frameQueue.sorted = true;
 }
 
 void RoutineScheduler::ResumePhysicsStep() {

@@ -50,6 +50,8 @@ public:
 
     /// Called by the awaiter of another routine: files the wait, or returns false when `target` is over.
     bool FileRoutineWait(std::uint32_t record, RoutineHandle target);
+    /// Called by a routine awaiting WaitUntil: keeps the condition, filed once the step returns.
+    void HoldUntil(std::uint32_t record, WaitUntil until) { records[record].until = until; }
 
 private:
     enum class Wait : std::uint8_t { None, Frame, Scaled, Realtime, Physics, Until, Routine, Count };
@@ -59,15 +61,15 @@ private:
     // through as little memory as it can.
     struct Hot {
         Routine::Handle coroutine;
-        std::int64_t mark = 0;     // frame (physics step for step waits) in which the wait was filed
-        std::uint32_t ticket = 0;  // changes with every step and at the end; queue entries carry it
+        RoutineOwner* owner = nullptr;  // here rather than in Record so a pass can prefetch it
+        std::int64_t mark = 0;          // frame (physics step for step waits) in which the wait was filed
+        std::uint32_t ticket = 0;       // changes with every step and at the end; queue entries carry it
         Wait wait = Wait::None;
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
     };
     struct Record {
-        RoutineOwner* owner = nullptr;
         std::uint64_t sequence = 0;  // start order
         double wake = 0;             // timed waits: clock reading at which it is due
         WaitUntil until{};
@@ -101,8 +103,17 @@ private:
     void SetWait(Hot& h, Wait wait);
     // `sequence` is the routine's start order (callers have it at hand; the record need not be read).
     void Resume(std::uint32_t index, std::uint64_t sequence);
+    // Walks the frame pass; returns how many entries it kept at its front for the next one.
+    template <bool Prefetching>
+    std::size_t WalkPass();
+    // Visits the entry released into the pass that comes first.
+    void TakeExtra();
+    void MergePassIntoFrameQueue();
+    // Files the wait the step ended on, or finishes the routine when it ended or was stopped.
+    void AfterStep(std::uint32_t index, std::uint64_t sequence, Routine::Handle coroutine);
     void File(std::uint32_t index, std::uint64_t sequence);
     void Visit(const Entry& e);
+    void Prefetch(const Entry* entries, std::size_t count, std::size_t i) const;
     void Requeue(const Entry& e);
     // Bookkeeping first, then the frame is destroyed (code run by that may re-enter freely), then the
     // routines awaiting it are released: at once when it finished naturally, else from the next pass so
@@ -125,8 +136,9 @@ private:
     int waitCounts[int(Wait::Count)] = {};
 
     Queue frameQueue, untilQueue, physicsQueue;
-    Queue pass, physicsPass;       // the entries being walked now (buffers swapped with the queues)
-    std::vector<Entry> passExtra;  // released during the pass after its cursor: a min-heap by sequence
+    Queue pass, physicsPass;          // the entries being walked now (buffers swapped with the queues)
+    std::vector<Entry> mergeScratch;  // MergePassIntoFrameQueue's buffer, kept to spare the heap
+    std::vector<Entry> passExtra;     // released during the pass after its cursor: a min-heap by sequence
     std::vector<TimerEntry> scaledTimers, realTimers;  // min-heaps by wake time
     std::vector<RoutineWaitEntry> routineWaiters;
     std::uint64_t passCursor = 0;

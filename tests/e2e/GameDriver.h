@@ -27,6 +27,8 @@ namespace game::testing {
 class GameDriver {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
+    /// The frame's logo time (content/frame/Frame.json); the logo takes every tap while it shows.
+    static constexpr float logoSeconds = 2;
 
     GameDriver(platform::Engine& engine, platform::HeadlessBackend& backend, platform::Scene& scene)
         : engine(engine), backend(backend), scene(scene) {}

@@ -57,8 +57,7 @@ protected:
         game.Run(logoSeconds + 0.3f);
     }
 
-    /// The frame's logo time (content/frame/Frame.json).
-    static constexpr float logoSeconds = 2;
+    static constexpr float logoSeconds = GameDriver::logoSeconds;
 
     std::filesystem::path dataDir;
     GameDriver game{engine, backend, scene};

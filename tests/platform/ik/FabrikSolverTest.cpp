@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/ik/FabrikChain.h"
 #include "platform/ik/FabrikSolver.h"
 #include "platform/ik/LookAt.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -308,6 +309,125 @@ TEST_F(FabrikSolverTest, ScaledParentsKeepTheirScaleAndStayFinite) {
             EXPECT_NEAR(c.Length(0), before0, 1e-4f);
             EXPECT_NEAR(c.Length(1), before1, 1e-4f);
         }
+    }
+}
+
+// The solve as it goes through the nodes: snap back, read each joint's world position (and the pole's,
+// which may move with the chain), solve the points, then per bone read the parent's world matrix, bring
+// the wanted direction into its space and set the local rotation, top down; the end keeps its reference
+// rotation.
+void SolveThroughNodes(const std::vector<Node*>& joints, const std::vector<quat>& reference, vec3 goal,
+                       const Node* pole, float snapBack, const FabrikSolver& settings) {
+    int bones = int(joints.size()) - 1;
+    for (int i = 0; i < bones; ++i)
+        joints[i]->SetLocalRotation(
+            snapBack >= 1 ? reference[i]
+                          : platform::Slerp(joints[i]->LocalRotation(), reference[i], snapBack));
+    platform::FabrikChain chain;
+    chain.Resize(bones);
+    for (int i = 0; i <= bones; ++i) chain.Point(i) = joints[i]->Position();
+    vec3 polePosition = pole ? pole->Position() : vec3(0);
+    chain.Solve(goal, pole ? &polePosition : nullptr, settings.iterations, settings.delta);
+    for (int i = 0; i < bones; ++i) {
+        Node& n = *joints[i];
+        vec3 bone = n.LocalRotation() * (n.LocalScale() * joints[i + 1]->LocalPosition());
+        vec3 wanted = chain.Point(i + 1) - n.Position();
+        if (n.Parent()) wanted = glm::inverse(glm::mat3(n.Parent()->LocalToWorldMatrix())) * wanted;
+        if (platform::Normalize(bone) == platform::kVec3Zero ||
+            platform::Normalize(wanted) == platform::kVec3Zero)
+            continue;
+        n.SetLocalRotation(glm::normalize(platform::FromToRotation(bone, wanted) * n.LocalRotation()));
+    }
+    joints.back()->SetLocalRotation(reference.back());
+}
+
+TEST_F(FabrikSolverTest, AgreesExactlyWithTheSolveThroughTheNodes) {
+    // The solver forms the chain's world transforms itself; any difference in how it sums them would
+    // show here as a bit of difference, which physics then grows into a different outcome.
+    enum class PoleAt { none, scene, root };  // root: carried by the chain's root joint
+    struct Case {
+        const char* name;
+        std::vector<vec3> offsets;
+        bool holder;  // else the root joint is a root of the scene
+        vec3 holderScale;
+        PoleAt pole;
+        float snapBack;
+    };
+    const std::vector<vec3> two = {{0.5f, 0.05f, 0}, {0.5f, -0.05f, 0}};
+    const std::vector<vec3> three = {{0.35f, 0.04f, 0}, {0.35f, 0, 0}, {0.3f, -0.04f, 0}};
+    const Case cases[] = {
+        {"two bones, turned and scaled holder", two, true, vec3(1.2f), PoleAt::scene, 1},
+        {"three bones, non-uniform", three, true, {1.3f, 0.8f, 1.1f}, PoleAt::scene, 1},
+        {"mirrored, no pole", {{0.5f, 0.1f, 0.05f}, {0.4f, -0.1f, 0}}, true, {-1, 1, 1}, PoleAt::none, 1},
+        {"no holder, partial snap back", three, false, vec3(1), PoleAt::scene, 0.5f},
+        {"pole on the root, partial snap back", two, true, vec3(1.1f), PoleAt::root, 0.5f},
+        {"one bone", {{0.6f, 0.1f, 0}}, true, vec3(0.9f), PoleAt::none, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        struct Rig {
+            std::vector<Node*> joints;
+            Node* pole = nullptr;
+        };
+        auto makeRig = [&](const std::string& name) {
+            Rig rig;
+            Node* holder = nullptr;
+            if (k.holder) {
+                holder = &scene.CreateNode(name + "Holder");
+                holder->SetPosition({0.3f, 1.1f, 0.2f});
+                holder->SetLocalRotation(platform::Euler(10, -20, 15));
+                holder->SetLocalScale(k.holderScale);
+            }
+            rig.joints.push_back(&scene.CreateNode(name + "Joint0", holder));
+            rig.joints[0]->SetLocalPosition({0.1f, -0.2f, 0.05f});
+            rig.joints[0]->SetLocalRotation(platform::Euler(0, 5, 12));
+            for (vec3 offset : k.offsets) {
+                rig.joints.push_back(&scene.CreateNode(name + "Joint", rig.joints.back()));
+                rig.joints.back()->SetLocalPosition(offset);
+                rig.joints.back()->SetLocalRotation(platform::Euler(3, 0, -8));
+            }
+            if (k.pole == PoleAt::scene) {
+                rig.pole = &scene.CreateNode(name + "Pole");
+                rig.pole->SetPosition(rig.joints[0]->Position() + vec3(0.5f, -1.5f, 0.3f));
+            } else if (k.pole == PoleAt::root) {
+                rig.pole = &scene.CreateNode(name + "Pole", rig.joints[0]);
+                rig.pole->SetLocalPosition({0.4f, -0.6f, 0.2f});
+            }
+            return rig;
+        };
+        Rig viaNodes = makeRig("Nodes"), viaSolver = makeRig("Solver");
+        std::vector<quat> reference;
+        for (Node* j : viaNodes.joints) reference.push_back(j->LocalRotation());
+        Node& target = scene.CreateNode("Target");
+        auto& solver = viaSolver.joints.back()->AddComponent<FabrikSolver>();
+        solver.chainLength = int(k.offsets.size());
+        solver.target = &target;
+        solver.pole = viaSolver.pole;
+        solver.snapBackStrength = k.snapBack;
+
+        vec3 root = viaNodes.joints[0]->Position();
+        float reach = glm::distance(root, viaNodes.joints.back()->Position()) * 1.2f;
+        // Folded close, part way, nearly straight and out of reach, all round and out of the plane; in
+        // sequence, so a partial snap back carries each solve into the next.
+        for (float share : {0.15f, 0.5f, 0.9f, 1.5f})
+            for (int a = 0; a < 8; ++a) {
+                float angle = glm::radians(45.0f * a + 10.0f);
+                vec3 goal =
+                    root + glm::normalize(vec3(std::cos(angle), std::sin(angle), 0.3f * (a % 3 - 1))) *
+                               share * reach;
+                target.SetPosition(goal);
+                SolveThroughNodes(viaNodes.joints, reference, target.Position(), viaNodes.pole, k.snapBack,
+                                  solver);
+                solver.SolveNow();
+                for (std::size_t i = 0; i < viaNodes.joints.size(); ++i) {
+                    quat expected = viaNodes.joints[i]->LocalRotation();
+                    quat actual = viaSolver.joints[i]->LocalRotation();
+                    ASSERT_TRUE(expected == actual)
+                        << "joint " << i << " at share " << share << ", angle " << a << ": " << expected.w
+                        << " " << expected.x << " " << expected.y << " " << expected.z << " vs " << actual.w
+                        << " " << actual.x << " " << actual.y << " " << actual.z;
+                }
+            }
     }
 }
 

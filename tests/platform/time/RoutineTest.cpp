@@ -205,6 +205,70 @@ TEST_F(RoutineTest, DueRoutinesOfEveryWaitResumeInStartOrder) {
     EXPECT_EQ(Take(), (Journal{"Update", "until2", "LateUpdate"}));
 }
 
+// Routines that wait a frame again are filed back in place while the pass walks them; what else is
+// filed during the pass (routines started, stopped, or leaving for another wait and coming back) must
+// still resume from the next frame, in start order. Large passes take a prefetching walk: both sizes.
+TEST_F(RoutineTest, StartsStopsAndOtherWaitsDuringAPassKeepStartOrder) {
+    struct Pass {
+        Owner* owner = nullptr;
+        std::vector<RoutineHandle> handles;
+        std::vector<int> log;
+        bool act = false;
+    };
+    struct Members {
+        // On the acting frame: 3k stops 3k+1 (not yet resumed), 3k+2 stops 3k (already resumed), 5k
+        // starts a child, 7k waits on a zero-second timer once.
+        static Routine Member(Pass& p, int id) {
+            for (;;) {
+                co_await NextFrame{};
+                p.log.push_back(id);
+                if (!p.act) continue;
+                if (id % 3 == 0 && id + 1 < int(p.handles.size())) p.owner->StopRoutine(p.handles[id + 1]);
+                if (id % 3 == 2) p.owner->StopRoutine(p.handles[id - 2]);
+                if (id % 5 == 0) p.owner->StartRoutine(Child(p, id));
+                if (id % 7 == 0) {
+                    co_await WaitForSeconds{0};  // due next frame, where it logs in its place
+                    p.log.push_back(id);
+                }
+            }
+        }
+        static Routine Child(Pass& p, int parent) {
+            for (;;) {
+                co_await NextFrame{};
+                p.log.push_back(-1 - parent);
+            }
+        }
+    };
+    for (int count : {12, 5000}) {
+        Owner& o = MakeOwner();
+        std::size_t framesBefore = RoutineFramePool::LiveFrames();
+        Pass p{&o, {}, {}, false};
+        for (int id = 0; id < count; ++id) p.handles.push_back(o.StartRoutine(Members::Member(p, id)));
+        Step();
+        p.log.clear();
+        p.act = true;
+        Step();
+        p.act = false;
+        std::vector<int> expectedActing, expectedAfter;
+        for (int id = 0; id < count; ++id) {
+            bool stoppedAhead = id % 3 == 1;
+            bool stoppedBehind = id % 3 == 0 && id + 2 < count;
+            if (!stoppedAhead) expectedActing.push_back(id);
+            if (!stoppedAhead && !stoppedBehind) expectedAfter.push_back(id);
+        }
+        for (int id = 0; id < count; id += 5)
+            if (id % 3 != 1) expectedAfter.push_back(-1 - id);  // children of those not stopped ahead
+        EXPECT_EQ(p.log, expectedActing) << count;
+        for (int frame = 0; frame < 3; ++frame) {
+            p.log.clear();
+            Step();
+            EXPECT_EQ(p.log, expectedAfter) << count << " routines, frame " << frame;
+        }
+        o.StopAllRoutines();
+        EXPECT_EQ(RoutineFramePool::LiveFrames(), framesBefore);
+    }
+}
+
 // A local whose destructor acts on its own routine's owner, as routine helpers' guards do.
 enum class GuardDoes { StopOwnSlot, StopAllOfOwner, DeactivateOwner };
 
