@@ -43,7 +43,10 @@ public:
     /// Sets the reference from `text` ("name" or "name:Type") after checking its form: a template name
     /// inside the content folder, and a registered type that fits `kind`. Unchanged on error.
     Result<void> Set(std::string_view text, const Kind& kind);
-    void Clear() { name.clear(), typeName.clear(); }
+    void Clear() {
+        name.clear();
+        typeName.clear();
+    }
 
     /// The first component on the template's root that is of the named type (if any) and fits `kind`.
     Result<Component*> LoadComponent(const Kind& kind) const;
@@ -62,7 +65,7 @@ public:
     Result<T*> Load() const {
         Result<Component*> found = LoadComponent(KindOf());
         if (!found) return Error{found.ErrorMessage()};
-        return static_cast<T*>(found.Value());
+        return dynamic_cast<T*>(found.Value());  // LoadComponent took only a T
     }
     Result<void> Set(std::string_view text) { return TemplateRefBase::Set(text, KindOf()); }
 
