@@ -44,13 +44,20 @@ void World::Init(int n) {
     int index = TemplateIndex(n, count);
     int key = index + 1;
     if (!stageCache.count(key)) {
-        if (!stagePrefabs[index]) {
-            platform::LogError("World: " + GetNode().Path() + ": stagePrefabs[" + std::to_string(index) +
-                               "] is not set");
+        std::string entry = "World: " + GetNode().Path() + ": stagePrefabs[" + std::to_string(index) + "]";
+        if (!stagePrefabs[index].IsSet()) {
+            platform::LogError(entry + " is not set");
             stage = nullptr;
             return;
         }
-        Stage* made = platform::Instantiate(*stagePrefabs[index], &GetNode(), true);
+        // The template is read now, at the stage's first play; a bad file leaves no stage to play.
+        platform::Result<Stage*> source = stagePrefabs[index].Load();
+        if (!source) {
+            platform::LogError(entry + ": " + source.ErrorMessage());
+            stage = nullptr;
+            return;
+        }
+        Stage* made = platform::Instantiate(*source.Value(), &GetNode(), true);
         if (!made) {
             stage = nullptr;
             return;

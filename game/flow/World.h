@@ -1,12 +1,14 @@
-// The stage list and the one live stage. A stage's instance is made from its template the first time its
-// number comes up and is kept for reuse; only the live stage is active. The world sizes the preview
-// camera for it, wires its clear mode (kiss, stand or check points) and raises progress, clear and fail.
+// The stage list and the one live stage. A stage's template is read, and its instance made, the first
+// time its number comes up; the instance is kept for reuse and only the live stage is active. The world sizes
+// the preview camera for it, wires its clear mode (kiss, stand or check points) and raises progress, clear
+// and fail.
 #pragma once
 
 #include <map>
 #include <vector>
 
 #include "game/goals/PreviewActorSource.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/core/Action.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
@@ -83,7 +85,8 @@ public:
     /// Raised at the end of every Init with the stage number it was given (multicast).
     platform::Action<int> onStageLoaded;
     platform::Node* previewCamera = nullptr;
-    std::vector<Stage*> stagePrefabs;
+    /// Stage templates in play order, read when first played (content checks read them all).
+    std::vector<platform::TemplateRef<Stage>> stagePrefabs;
     platform::Node* kissSuccessEffect = nullptr;
     platform::Node* successEffect = nullptr;
     Stage* stage = nullptr;

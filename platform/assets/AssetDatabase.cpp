@@ -117,6 +117,14 @@ Result<std::string> AssetDatabase::ReadAsset(std::string_view name, std::string_
     return ReadFile(std::string(name) + std::string(extension));
 }
 
+Result<std::string> AssetDatabase::ReadAssetHead(std::string_view name, std::string_view extension,
+                                                 std::size_t headBytes, std::size_t& fileBytes) {
+    Result<std::filesystem::path> path = PathOf(name, extension);
+    if (!path) return Error{path.ErrorMessage()};
+    return CheckedFile::ReadHeadInside(Root(), std::string(name) + std::string(extension), kMaxFileBytes,
+                                       headBytes, fileBytes);
+}
+
 bool AssetDatabase::IsTemplateLoaded(std::string_view name) {
     return S().templates.contains(name);
 }

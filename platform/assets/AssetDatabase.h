@@ -53,6 +53,10 @@ public:
     static Result<std::string> ReadFile(const std::filesystem::path& relativePath);
     /// ReadFile for asset `name` + `extension`, after the name passed PathOf's checks.
     static Result<std::string> ReadAsset(std::string_view name, std::string_view extension = "");
+    /// The first `headBytes` bytes of asset `name` + `extension` with ReadAsset's checks, and the whole
+    /// file's size in `fileBytes` (see CheckedFile::ReadHeadInside).
+    static Result<std::string> ReadAssetHead(std::string_view name, std::string_view extension,
+                                             std::size_t headBytes, std::size_t& fileBytes);
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
     /// Registers how assets of type T are made from a name (a later module's sprite, clip, font or

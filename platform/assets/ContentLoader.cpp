@@ -76,6 +76,8 @@ struct FieldTable final : FieldVisitor {
         const FieldType* type;
     };
     std::vector<Entry> entries;
+    // Room for the fields of nearly every type at once: one table per component read.
+    FieldTable() { entries.reserve(32); }
     void Field(std::string_view name, void* value, const FieldType& type) override {
         entries.push_back({name, value, &type});
     }

@@ -4,7 +4,8 @@
 // or "template": name with overrides of those and a "set" map ("Path/To/Node" for node values,
 // "Path/To/Node:Type" for a component's fields, "" for the instance root). References are "@path" (a
 // node) and "@path:Type" (a component), from the file's root; a reference without "@" names a
-// template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root. A load either builds
+// template ("stages/Stage03", "stages/Stage03:Stage") and points at its cached root (loading it first;
+// a TemplateRef field keeps the name and loads the template only when asked). A load either builds
 // everything or nothing: on any error the partial tree is removed and the error reads "file: node path:
 // message". In "set", a node value {"template": name, ...} swaps that node for a copy of another
 // template, in the same place among its siblings (a character's model, say).

@@ -55,14 +55,32 @@ struct Frame {
     bool object = false;
     std::size_t index = 0;  // arrays: elements finished so far
     std::string key;        // objects: the key being read
+    // Keys seen. Content objects hold a handful, searched in a short list; past kListedKeys a set
+    // takes over, so a huge object costs no quadratic search.
+    static constexpr std::size_t kListedKeys = 16;
+    std::vector<std::string> listed;
     std::unordered_set<std::string> keys;
+
+    bool HasKeys() const { return !listed.empty(); }
+    /// False when `k` was seen already.
+    bool Insert(const std::string& k) {
+        if (!keys.empty()) return keys.insert(k).second;
+        for (const std::string& seen : listed)
+            if (seen == k) return false;
+        if (listed.size() == kListedKeys) {
+            keys.insert(listed.begin(), listed.end());
+            return keys.insert(k).second;
+        }
+        listed.push_back(k);
+        return true;
+    }
 };
 
 std::string PlaceOf(const std::vector<Frame>& frames) {
     std::string place;
     for (const Frame& frame : frames) {
         if (frame.object) {
-            if (frame.key.empty() && frame.keys.empty()) continue;
+            if (frame.key.empty() && !frame.HasKeys()) continue;
             if (!place.empty()) place += '.';
             std::string key = frame.key;
             if (Cut(key, JsonDocument::kMaxExcerpt)) key += "...";
@@ -100,7 +118,7 @@ public:
     bool key(std::string& k) {
         Frame& frame = frames.back();
         frame.key = k;
-        if (!frame.keys.insert(k).second)
+        if (!frame.Insert(k))
             return Refuse("duplicate key " + JsonDocument::Quote(k) + " at " + PlaceOf(frames));
         return dom.key(k);
     }
@@ -128,7 +146,7 @@ private:
         if (int(frames.size()) + 1 > JsonDocument::kMaxDepth)
             return Refuse("values nest deeper than " + std::to_string(JsonDocument::kMaxDepth) +
                           " levels at " + PlaceOf(frames));
-        frames.push_back({object, 0, {}, {}});
+        frames.emplace_back().object = object;
         return true;
     }
     bool Close() {

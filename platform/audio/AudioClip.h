@@ -1,4 +1,5 @@
-// A sound loaded whole into memory: a PCM WAV file (8- or 16-bit, mono or stereo) under content/.
+// A sound held whole in memory: a PCM WAV file (8- or 16-bit, mono or stereo) under content/. A clip
+// loaded from content reads the file's header at load and its samples when a device first plays it.
 #pragma once
 
 #include <memory>
@@ -15,7 +16,7 @@ public:
     /// Largest sound file read: short effects and loops are far smaller.
     static constexpr size_t maxFileBytes = 8u << 20;
 
-    /// Reads content file `name` (".wav" added when it has no extension); errors name the file.
+    /// Reads content file `name`'s header (".wav" added when it has no extension); errors name the file.
     static Result<std::shared_ptr<AudioClip>> Load(std::string_view name);
     /// A clip from a WAV file's bytes; `name` names it in messages.
     static Result<std::shared_ptr<AudioClip>> FromWav(std::string name, std::string bytes);
@@ -34,8 +35,11 @@ public:
 
 private:
     AudioClip() = default;
+    static std::shared_ptr<AudioClip> Make(std::string name, int channels, int frequency, int bits,
+                                           size_t dataBytes);
     std::string name;
-    std::string bytes;
+    std::string file;   // the content file the samples are read from at first play; empty when held
+    std::string bytes;  // the whole file, once read
     float length = 0;
     int frequency = 0;
     int channels = 0;

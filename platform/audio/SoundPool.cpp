@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 
@@ -16,7 +17,11 @@ SoundPool::~SoundPool() {
 }
 
 int SoundPool::Load(std::string_view path) {
-    Result<std::shared_ptr<AudioClip>> clip = AudioClip::Load(path);
+    // Through the asset cache, by the name sound fields use ("sounds/ring" for sounds/ring.wav), so a
+    // file both a pool and a field name is read and held once.
+    std::string_view name = path;
+    if (name.ends_with(".wav")) name.remove_suffix(4);
+    Result<std::shared_ptr<AudioClip>> clip = AssetDatabase::Load<AudioClip>(name);
     if (!clip) {
         LogWarning("sound pool: " + clip.ErrorMessage());
         return 0;

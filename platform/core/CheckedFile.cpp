@@ -1,6 +1,7 @@
 #include "platform/core/CheckedFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,14 +28,48 @@ struct Descriptor {
     }
 };
 
-}  // namespace
+// Both paths fully resolved.
+bool ResolvedIsInside(const std::filesystem::path& base, const std::filesystem::path& target) {
+    auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return baseEnd == base.end() && targetAt != target.end();
+}
 
-Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
-                                      std::string_view shown) {
-    std::string name = shown.empty() ? path.string() : std::string(shown);
+// `relative` under `root`, fully resolved; refused when it is absolute or leads outside the root.
+Result<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
+                                            const std::filesystem::path& relative) {
+    std::string name = relative.generic_string();
+    if (relative.empty() || relative.is_absolute())
+        return Error{name + ": must be relative to the content folder"};
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(root / relative, ec);
+    if (ec) return Error{name + ": no such file"};
+    // The target is resolved already: only the root is resolved again.
+    std::filesystem::path base = std::filesystem::canonical(root, ec);
+    if (ec || !ResolvedIsInside(base, target)) return Error{name + ": leads outside the content folder"};
+    return target;
+}
+
+std::string TooLarge(const std::string& name, std::size_t maxBytes) {
+    return name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+// A regular file open for reading: its descriptor, its size, and the name errors give it.
+struct OpenFile {
+    Descriptor file;
+    std::size_t size = 0;
+    std::string name;
+};
+
+// Opens `path` into `out` if it is a regular file of at most `maxBytes`; errors begin with `shown` (the
+// path when empty).
+Result<void> OpenChecked(const std::filesystem::path& path, std::size_t maxBytes, std::string_view shown,
+                         OpenFile& out) {
+    out.name = shown.empty() ? path.string() : std::string(shown);
+    const std::string& name = out.name;
+    Descriptor& file = out.file;
     // Non-blocking so that opening a pipe cannot hang; the type is checked on the open descriptor, so a
     // file swapped after a check is still caught.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file.fd < 0) {
         int err = errno;
         if (err == ENOENT || err == ENOTDIR) return Error{name + ": no such file"};
@@ -46,10 +81,23 @@ Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::si
         std::string kind = KindOf(info.st_mode);
         return Error{name + ": " + (kind.starts_with("not") ? kind : "is " + kind + ", not a file")};
     }
-    std::string tooLarge = name + ": file is larger than " + std::to_string(maxBytes) + " bytes";
-    if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return Error{tooLarge};
+    if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return Error{TooLarge(name, maxBytes)};
+    out.size = std::size_t(info.st_size);
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
+                                      std::string_view shown) {
+    OpenFile open;
+    if (Result<void> opened = OpenChecked(path, maxBytes, shown, open); !opened)
+        return Error{opened.ErrorMessage()};
+    const std::string& name = open.name;
+    const Descriptor& file = open.file;
+    std::string tooLarge = TooLarge(name, maxBytes);
     // Reads to the end, not to the size seen: a file that grows past the cap meanwhile is refused too.
-    std::string bytes(std::size_t(info.st_size), '\0');
+    std::string bytes(open.size, '\0');
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -75,28 +123,55 @@ Result<std::string> CheckedFile::Read(const std::filesystem::path& path, std::si
     return bytes;
 }
 
+Result<MappedFile> CheckedFile::Map(const std::filesystem::path& path, std::size_t maxBytes,
+                                    std::string_view shown) {
+    OpenFile open;
+    if (Result<void> opened = OpenChecked(path, maxBytes, shown, open); !opened)
+        return Error{opened.ErrorMessage()};
+    if (open.size == 0) return MappedFile();
+    // The mapping outlives the descriptor.
+    void* data = ::mmap(nullptr, open.size, PROT_READ, MAP_PRIVATE, open.file.fd, 0);
+    if (data == MAP_FAILED) return Error{open.name + ": cannot be read (" + std::strerror(errno) + ")"};
+    return MappedFile(data, open.size);
+}
+
 bool CheckedFile::IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::canonical(root, ec);
     if (ec) return false;
     std::filesystem::path target = std::filesystem::canonical(path, ec);
     if (ec) return false;
-    auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    return baseEnd == base.end() && targetAt != target.end();
+    return ResolvedIsInside(base, target);
 }
 
 Result<std::string> CheckedFile::ReadInside(const std::filesystem::path& root,
                                             const std::filesystem::path& relative, std::size_t maxBytes) {
-    std::string name = relative.generic_string();
-    if (relative.empty() || relative.is_absolute())
-        return Error{name + ": must be relative to the content folder"};
-    std::filesystem::path full = root / relative;
-    std::error_code ec;
-    std::filesystem::path target = std::filesystem::canonical(full, ec);
-    if (ec) return Error{name + ": no such file"};
-    if (!IsInside(root, target)) return Error{name + ": leads outside the content folder"};
+    Result<std::filesystem::path> target = ResolveInside(root, relative);
+    if (!target) return Error{target.ErrorMessage()};
     // The resolved path is the one opened: the file read is the file checked.
-    return Read(target, maxBytes, name);
+    return Read(target.Value(), maxBytes, relative.generic_string());
+}
+
+Result<std::string> CheckedFile::ReadHeadInside(const std::filesystem::path& root,
+                                                const std::filesystem::path& relative, std::size_t maxBytes,
+                                                std::size_t headBytes, std::size_t& fileBytes) {
+    Result<std::filesystem::path> target = ResolveInside(root, relative);
+    if (!target) return Error{target.ErrorMessage()};
+    OpenFile open;
+    if (Result<void> opened = OpenChecked(target.Value(), maxBytes, relative.generic_string(), open); !opened)
+        return Error{opened.ErrorMessage()};
+    fileBytes = open.size;
+    std::string head(std::min(headBytes, fileBytes), '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        ssize_t n = ::read(open.file.fd, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Error{open.name + ": cannot be read (" + std::strerror(errno) + ")"};
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    head.resize(got);
+    return head;
 }
 
 }  // namespace platform

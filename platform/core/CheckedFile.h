@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/MappedFile.h"
 #include "platform/core/Result.h"
 
 namespace platform {
@@ -18,10 +19,19 @@ public:
     /// begin with `shown` (the path when empty).
     static Result<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes,
                                     std::string_view shown = {});
+    /// Like Read, but maps the file read-only instead of copying it (see MappedFile): for large
+    /// installed files that are only partly used.
+    static Result<MappedFile> Map(const std::filesystem::path& path, std::size_t maxBytes,
+                                  std::string_view shown = {});
     /// Like Read, for `relative` under `root`: refused unless the file, with every symlink on the way
     /// resolved, lies inside `root` (itself resolved). Errors begin with `relative`.
     static Result<std::string> ReadInside(const std::filesystem::path& root,
                                           const std::filesystem::path& relative, std::size_t maxBytes);
+    /// The first `headBytes` bytes of what ReadInside would read (all of a shorter file), with the same
+    /// checks; `fileBytes` gets the whole file's size. For a header that says what the rest holds.
+    static Result<std::string> ReadHeadInside(const std::filesystem::path& root,
+                                              const std::filesystem::path& relative, std::size_t maxBytes,
+                                              std::size_t headBytes, std::size_t& fileBytes);
     /// True when `path`, fully resolved, lies inside `root`, fully resolved (false when either is missing).
     static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
 };

@@ -30,6 +30,24 @@ struct PngReader {
     std::string Reason() const { return image.message[0] ? std::string(image.message) : "corrupt data"; }
 };
 
+// Reads a PNG's header into `reader` (the size is checked before anything is allocated for the pixels).
+Result<void> BeginPng(PngReader& reader, const std::uint8_t* data, std::size_t size, std::string_view name) {
+    std::string where(name);
+    if (!data || size == 0) return MakeError(where + ": empty image");
+    // Only PNG: other formats stay out however they are named.
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return MakeError(where + ": not a PNG picture");
+    png_image& image = reader.image;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return MakeError(where + ": cannot read PNG (" + reader.Reason() + ")");
+    std::size_t w = image.width, h = image.height;
+    if (w == 0 || h == 0 || w > std::size_t(Texture::kMaxDecodedSize) ||
+        h > std::size_t(Texture::kMaxDecodedSize))
+        return MakeError(where + ": picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                         ", larger than the " + std::to_string(Texture::kMaxDecodedSize) + " x " +
+                         std::to_string(Texture::kMaxDecodedSize) + " allowed");
+    return {};
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<Color32> pixels)
@@ -61,22 +79,20 @@ Result<std::unique_ptr<Texture>> Texture::Load(const std::string& path) {
     return Decode(reinterpret_cast<const std::uint8_t*>(bytes.Value().data()), bytes.Value().size(), path);
 }
 
+Result<glm::ivec2> Texture::ReadPngSize(const std::uint8_t* data, std::size_t size, std::string_view name) {
+    PngReader reader;
+    Result<void> begun = BeginPng(reader, data, size, name);
+    if (!begun) return Error{begun.ErrorMessage()};
+    return glm::ivec2(int(reader.image.width), int(reader.image.height));
+}
+
 Result<std::unique_ptr<Texture>> Texture::Decode(const std::uint8_t* data, std::size_t size,
                                                  std::string_view name) {
     std::string where(name);
-    if (!data || size == 0) return MakeError(where + ": empty image");
-    // Only PNG: other formats stay out however they are named.
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return MakeError(where + ": not a PNG picture");
     PngReader reader;
     png_image& image = reader.image;
-    // The header alone, so the size is checked before anything is allocated for the pixels.
-    if (!png_image_begin_read_from_memory(&image, data, size))
-        return MakeError(where + ": cannot read PNG (" + reader.Reason() + ")");
+    if (Result<void> begun = BeginPng(reader, data, size, name); !begun) return Error{begun.ErrorMessage()};
     std::size_t w = image.width, h = image.height, count = w * h;
-    if (w == 0 || h == 0 || w > std::size_t(kMaxDecodedSize) || h > std::size_t(kMaxDecodedSize))
-        return MakeError(where + ": picture is " + std::to_string(w) + " x " + std::to_string(h) +
-                         ", larger than the " + std::to_string(kMaxDecodedSize) + " x " +
-                         std::to_string(kMaxDecodedSize) + " allowed");
     if (decodedPixels + count > kMaxDecodedPixelsInUse)
         return MakeError(where + ": pictures in use would exceed " + std::to_string(kMaxDecodedPixelsInUse) +
                          " pixels");

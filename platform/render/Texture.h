@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Math.h"
 #include "platform/core/Result.h"
 
 namespace platform {
@@ -36,6 +37,10 @@ public:
     /// the pixel budget); `name` is used in error messages.
     static Result<std::unique_ptr<Texture>> Decode(const std::uint8_t* data, std::size_t size,
                                                    std::string_view name);
+
+    /// The size of the PNG in memory, from its header alone, with Decode's checks on the format and the
+    /// size (so a picture whose header passes decodes unless its pixel data is corrupt).
+    static Result<glm::ivec2> ReadPngSize(const std::uint8_t* data, std::size_t size, std::string_view name);
 
     /// Pixels held by decoded pictures alive now (counted against kMaxDecodedPixelsInUse).
     static std::size_t DecodedPixelsInUse();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 
 #include "platform/core/Log.h"
 
@@ -12,6 +13,9 @@ namespace {
 struct Registry {
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
     std::unordered_map<std::type_index, const ComponentType*> byType;
+    // A type_index lookup hashes and compares the type's mangled name; copies and reads ask once or
+    // more per component, so the answers for components are kept by their type_info's address.
+    std::unordered_map<const std::type_info*, const ComponentType*> byInfo;
 };
 
 Registry& TheRegistry() {
@@ -22,6 +26,8 @@ Registry& TheRegistry() {
 
 struct FieldList final : FieldVisitor {
     std::vector<std::pair<void*, const FieldType*>> fields;
+    // Room for the fields of nearly every type at once: a copy per component must not grow it often.
+    FieldList() { fields.reserve(32); }
     void Field(std::string_view, void* value, const FieldType& type) override {
         fields.push_back({value, &type});
     }
@@ -74,6 +80,7 @@ void ComponentRegistry::Add(ComponentType type) {
     }
     auto owned = std::make_unique<ComponentType>(std::move(type));
     r.byType[owned->type] = owned.get();
+    r.byInfo.clear();  // a type asked for before it registered is known now
     r.byName.emplace(owned->name, std::move(owned));
 }
 
@@ -87,6 +94,15 @@ const ComponentType* ComponentRegistry::Of(std::type_index type) {
     Registry& r = TheRegistry();
     auto it = r.byType.find(type);
     return it == r.byType.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Of(const Component& component) {
+    Registry& r = TheRegistry();
+    const std::type_info* info = &typeid(component);
+    if (auto it = r.byInfo.find(info); it != r.byInfo.end()) return it->second;
+    const ComponentType* type = Of(std::type_index(*info));
+    r.byInfo.emplace(info, type);
+    return type;
 }
 
 std::vector<const ComponentType*> ComponentRegistry::All() {

@@ -275,7 +275,7 @@ public:
     static const ComponentType* Find(std::string_view name);
     /// The registered type of a C++ type or of a component's runtime type; null if not registered.
     static const ComponentType* Of(std::type_index type);
-    static const ComponentType* Of(const Component& component) { return Of(typeid(component)); }
+    static const ComponentType* Of(const Component& component);
     template <class T>
     static const ComponentType* Of() {
         return Of(typeid(T));

@@ -36,10 +36,12 @@ bool FitsAGlyphBox(FT_GlyphSlot slot) {
 }  // namespace
 
 // One face of the family. A style face's file is read on first use (the regular one at load); FreeType
-// reads the face from `bytes` for as long as it is open, so they never move once it is.
+// reads the face from its bytes for as long as it is open, so they never move once it is. System font
+// files are mapped, not copied: FreeType reads only a few of their tables and the glyphs it draws.
 struct Font::Face {
-    std::string path;  // the file a style face is read from on first use; empty for the regular face
-    std::string bytes;
+    std::string path;   // the file a style face is read from on first use; empty for the regular face
+    std::string bytes;  // a content font's own copy
+    MappedFile mapped;  // or a font file's mapping
     FT_Face face = nullptr;
     bool tried = false;                        // opening was attempted
     bool usable = false;                       // opened and fit to lay text out with
@@ -48,6 +50,9 @@ struct Font::Face {
 
     ~Face() {
         if (face) FT_Done_Face(face);
+    }
+    std::string_view Data() const {
+        return mapped.Bytes().empty() ? std::string_view(bytes) : mapped.Bytes();
     }
     /// Pixels per font unit at `size` pixels from the lowest descent to the highest ascent.
     float Scale(int size) const { return float(size) / float(ascent - descent); }
@@ -70,9 +75,10 @@ Result<void> Font::Open(Face& face, std::string_view shown) const {
     face.tried = true;
     std::string where(shown);
     FT_Face ft = nullptr;
-    if (face.bytes.size() < 12 || FT_New_Memory_Face(static_cast<FT_Library>(library),
-                                                     reinterpret_cast<const FT_Byte*>(face.bytes.data()),
-                                                     FT_Long(face.bytes.size()), 0, &ft) != 0)
+    std::string_view data = face.Data();
+    if (data.size() < 12 ||
+        FT_New_Memory_Face(static_cast<FT_Library>(library), reinterpret_cast<const FT_Byte*>(data.data()),
+                           FT_Long(data.size()), 0, &ft) != 0)
         return Error{where + ": not a TrueType font"};
     face.face = ft;
     // Only outline fonts: bitmap-only formats have no scalable metrics to lay text out with.
@@ -98,9 +104,11 @@ Result<std::unique_ptr<Font>> Font::Make(std::string name) {
 Result<std::unique_ptr<Font>> Font::Load(std::string name, const std::string& regularPath,
                                          const std::string& boldPath, const std::string& italicPath,
                                          const std::string& boldItalicPath) {
-    Result<std::string> regular = CheckedFile::Read(regularPath, kMaxFileBytes);
+    Result<MappedFile> regular = CheckedFile::Map(regularPath, kMaxFileBytes);
     if (!regular) return Error{regular.ErrorMessage()};
-    Result<std::unique_ptr<Font>> made = FromBytes(std::move(name), std::move(regular.Value()), regularPath);
+    auto face = std::make_unique<Face>();
+    face->mapped = std::move(regular.Value());
+    Result<std::unique_ptr<Font>> made = WithRegularFace(std::move(name), std::move(face), regularPath);
     if (!made) return made;
     Font& font = *made.Value();
     const std::string* paths[3] = {&boldPath, &italicPath, &boldItalicPath};
@@ -117,11 +125,16 @@ Result<std::unique_ptr<Font>> Font::Load(std::string name, const std::string& re
 }
 
 Result<std::unique_ptr<Font>> Font::FromBytes(std::string name, std::string bytes, std::string_view file) {
+    auto face = std::make_unique<Face>();
+    face->bytes = std::move(bytes);
+    return WithRegularFace(std::move(name), std::move(face), file);
+}
+
+Result<std::unique_ptr<Font>> Font::WithRegularFace(std::string name, std::unique_ptr<Face> face,
+                                                    std::string_view file) {
     Result<std::unique_ptr<Font>> made = Make(std::move(name));
     if (!made) return made;
     Font& font = *made.Value();
-    auto face = std::make_unique<Face>();
-    face->bytes = std::move(bytes);
     if (Result<void> opened = font.Open(*face, file); !opened) return Error{opened.ErrorMessage()};
     font.faces[0] = std::move(face);
     font.ResetAtlas(kInitialAtlasSize);
@@ -146,10 +159,10 @@ Font::Face& Font::FaceFor(FontStyle style) const {
     Face* face = faces[std::size_t(style)].get();
     if (!face) return *faces[0];
     if (!face->tried) {
-        Result<std::string> bytes = CheckedFile::Read(face->path, kMaxFileBytes);
-        Result<void> opened = bytes ? Result<void>{} : Result<void>{Error{bytes.ErrorMessage()}};
-        if (bytes) {
-            face->bytes = std::move(bytes.Value());
+        Result<MappedFile> mapped = CheckedFile::Map(face->path, kMaxFileBytes);
+        Result<void> opened = mapped ? Result<void>{} : Result<void>{Error{mapped.ErrorMessage()}};
+        if (mapped) {
+            face->mapped = std::move(mapped.Value());
             opened = Open(*face, face->path);
         }
         if (!opened) LogError("Font " + name + ": " + opened.ErrorMessage() + "; the regular face stands in");
@@ -184,7 +197,8 @@ float Font::LineHeight(int size, FontStyle style) const {
 
 void Font::ResetAtlas(int size) {
     atlasSize = size;
-    atlas.assign(std::size_t(size) * std::size_t(size), 0);
+    // The pixels are made with the first glyph that has any: a font only measured never needs them.
+    atlas.clear();
     shelfX = shelfY = shelfHeight = 0;
     ++atlasVersion;
 }
@@ -222,6 +236,7 @@ bool Font::Place(const GlyphKey& key) {
 
     int px = shelfX + kPadding, py = shelfY + kPadding;  // lower-left pixel of the glyph in the atlas
     if (w > 0 && h > 0) {
+        if (atlas.empty()) atlas.assign(std::size_t(atlasSize) * std::size_t(atlasSize), 0);
         // FreeType rows run top-down (bottom-up when the pitch is negative); the atlas keeps them
         // bottom-up like texture coordinates.
         int stride = std::abs(bitmap->pitch);

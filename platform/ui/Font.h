@@ -43,7 +43,8 @@ public:
 
     /// Loads a family from a regular-style file and optional files for the other styles (empty: the
     /// regular face stands in). Fails on an unreadable or invalid regular file or a missing style file;
-    /// a style file found invalid at first use is logged and the regular face stands in for it.
+    /// a style file found invalid at first use is logged and the regular face stands in for it. The
+    /// files are mapped, not copied (see MappedFile): for installed fonts, which are never cut short.
     static Result<std::unique_ptr<Font>> Load(std::string name, const std::string& regularPath,
                                               const std::string& boldPath = {},
                                               const std::string& italicPath = {},
@@ -77,7 +78,7 @@ public:
 
     /// Width and height of the square atlas in pixels.
     int AtlasSize() const { return atlasSize; }
-    /// One coverage byte per pixel, rows from the bottom up.
+    /// One coverage byte per pixel, rows from the bottom up; empty while no glyph with pixels is placed.
     const std::vector<std::uint8_t>& AtlasPixels() const { return atlas; }
     /// Changes whenever the atlas pixels change.
     unsigned AtlasVersion() const { return atlasVersion; }
@@ -106,6 +107,9 @@ private:
 
     explicit Font(std::string name);
     static Result<std::unique_ptr<Font>> Make(std::string name);
+    /// A new family around its opened regular face; `file` names the face in errors.
+    static Result<std::unique_ptr<Font>> WithRegularFace(std::string name, std::unique_ptr<Face> face,
+                                                         std::string_view file);
     /// Opens `face` from its bytes; `shown` names the file in errors.
     Result<void> Open(Face& face, std::string_view shown) const;
     /// The face for `style`, opened on first use; the regular face when the style has none or it is bad.

@@ -23,7 +23,7 @@ public:
     vec2 Pivot() const { return pivot; }
     /// Region as texture coordinates (0..1, origin lower-left).
     Rect UVRect() const;
-    /// The atlas's texture; null until a renderer made it (never in headless runs).
+    /// The atlas's texture, decoded on first use; null when it cannot be decoded.
     const Texture* GetTexture() const;
     const SpriteAtlas& Atlas() const { return *atlas; }
 

@@ -3,38 +3,69 @@
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/JsonDocument.h"
+#include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
 
 SpriteAtlas::~SpriteAtlas() = default;
 
-vec2 SpriteAtlas::TextureSize() const {
-    return texture ? vec2(float(texture->Width()), float(texture->Height())) : vec2(0);
-}
-
 Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Make(std::string name, std::unique_ptr<Texture> texture,
                                                        std::vector<SpriteDef> defs) {
     if (!texture) return Error{name + ": no picture"};
+    vec2 size(float(texture->Width()), float(texture->Height()));
+    Result<std::shared_ptr<SpriteAtlas>> atlas = MakeSized(std::move(name), size, std::move(defs));
+    if (atlas) atlas.Value()->texture = std::move(texture);
+    return atlas;
+}
+
+Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::MakeSized(std::string name, vec2 pictureSize,
+                                                            std::vector<SpriteDef> defs) {
     std::shared_ptr<SpriteAtlas> atlas(new SpriteAtlas());
     atlas->name = std::move(name);
-    vec2 size(float(texture->Width()), float(texture->Height()));
-    atlas->texture = std::move(texture);
+    atlas->size = pictureSize;
     if (defs.empty()) {
         std::string stem = std::filesystem::path(atlas->name).filename().string();
-        defs.push_back({stem, {vec2(0), size}, vec2(0.5f)});
+        defs.push_back({stem, {vec2(0), pictureSize}, vec2(0.5f)});
     }
     for (SpriteDef& d : defs) {
         vec2 hi = d.rect.Max();
         if (d.rect.size.x <= 0 || d.rect.size.y <= 0 || d.rect.min.x < 0 || d.rect.min.y < 0 ||
-            hi.x > size.x || hi.y > size.y)
+            hi.x > pictureSize.x || hi.y > pictureSize.y)
             return Error{atlas->name + ": sprite \"" + d.name + "\" does not lie inside the picture"};
         atlas->sprites.push_back(std::make_unique<Sprite>(std::move(d.name), *atlas, d.rect, d.pivot));
     }
     return atlas;
+}
+
+Result<Texture*> SpriteAtlas::LoadTexture() const {
+    if (!texture && decodeError.empty()) {
+        Result<std::unique_ptr<Texture>> decoded = Texture::Decode(
+            reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size(), name + ".png");
+        if (decoded)
+            texture = std::move(decoded.Value());
+        else
+            decodeError = decoded.ErrorMessage();
+        encoded = std::string();  // its memory back: nothing decodes it again
+    }
+    if (!texture) return Error{decodeError};
+    return texture.get();
+}
+
+const Texture* SpriteAtlas::GetTexture() const {
+    Result<Texture*> loaded = LoadTexture();
+    if (loaded) return loaded.Value();
+    if (!decodeErrorLogged) LogError(loaded.ErrorMessage() + "; its sprites are drawn without it");
+    decodeErrorLogged = true;
+    return nullptr;
+}
+
+Texture* SpriteAtlas::GetTexture() {
+    return const_cast<Texture*>(std::as_const(*this).GetTexture());
 }
 
 Result<std::vector<SpriteAtlas::SpriteDef>> SpriteAtlas::ParseList(std::string_view file,
@@ -102,9 +133,10 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Load(std::string_view name) {
     std::string pictureFile = std::string(name) + ".png";
     Result<std::string> picture = AssetDatabase::ReadAsset(name, ".png");
     if (!picture) return Error{picture.ErrorMessage()};
-    Result<std::unique_ptr<Texture>> texture = Texture::Decode(
+    Result<glm::ivec2> pixels = Texture::ReadPngSize(
         reinterpret_cast<const std::uint8_t*>(picture.Value().data()), picture.Value().size(), pictureFile);
-    if (!texture) return Error{texture.ErrorMessage()};
+    if (!pixels) return Error{pixels.ErrorMessage()};
+    vec2 pictureSize(pixels.Value());
 
     std::vector<SpriteDef> defs;
     Result<std::filesystem::path> list = AssetDatabase::PathOf(name, ".json");
@@ -113,12 +145,13 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Load(std::string_view name) {
         std::string file = std::string(name) + ".json";
         Result<std::string> text = AssetDatabase::ReadFile(file);
         if (!text) return Error{text.ErrorMessage()};
-        Result<std::vector<SpriteDef>> parsed = ParseList(
-            file, text.Value(), vec2(float(texture.Value()->Width()), float(texture.Value()->Height())));
+        Result<std::vector<SpriteDef>> parsed = ParseList(file, text.Value(), pictureSize);
         if (!parsed) return Error{parsed.ErrorMessage()};
         defs = std::move(parsed.Value());
     }
-    return Make(std::string(name), std::move(texture.Value()), std::move(defs));
+    Result<std::shared_ptr<SpriteAtlas>> atlas = MakeSized(std::string(name), pictureSize, std::move(defs));
+    if (atlas) atlas.Value()->encoded = std::move(picture.Value());
+    return atlas;
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) const {

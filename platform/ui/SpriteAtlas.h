@@ -1,7 +1,9 @@
 // A picture cut into named sprites. Loaded from content: `name`.png, plus an optional `name`.json that
 // lists the sprites as {"sprites": [{"name": "03", "rect": [x, y, width, height], "pivot": [0.5, 0.5]}]}
 // with rectangles in pixels from the picture's top-left corner (as image tools show them). Without the
-// list the whole picture is one sprite named after the file.
+// list the whole picture is one sprite named after the file. A loaded picture's pixels are decoded when
+// first drawn (a run that draws nothing never decodes them); loading reads its header, so a file that is
+// no PNG or too large fails the load, and only corrupt pixel data is found at first use.
 #pragma once
 
 #include <memory>
@@ -49,15 +51,27 @@ public:
     std::shared_ptr<Sprite> GetSprite(std::string_view spriteName) const;
     /// Every sprite in list order, appended to `out`.
     void GetSprites(std::vector<std::shared_ptr<Sprite>>& out) const;
-    const Texture* GetTexture() const { return texture.get(); }
-    Texture* GetTexture() { return texture.get(); }
-    /// Picture size in pixels.
-    vec2 TextureSize() const;
+    /// The picture, decoded on first use; null when its pixel data cannot be decoded (logged once).
+    const Texture* GetTexture() const;
+    Texture* GetTexture();
+    /// The picture like GetTexture, or the reason it cannot be decoded ("ui/x.png: cannot decode PNG
+    /// (...)"); content checks decode every picture this way.
+    Result<Texture*> LoadTexture() const;
+    /// Picture size in pixels (known without decoding).
+    vec2 TextureSize() const { return size; }
 
 private:
     SpriteAtlas() = default;
+    /// An atlas of `pictureSize` whose texture comes later; checks and adds the sprites.
+    static Result<std::shared_ptr<SpriteAtlas>> MakeSized(std::string name, vec2 pictureSize,
+                                                          std::vector<SpriteDef> defs);
     std::string name;
-    std::unique_ptr<Texture> texture;
+    vec2 size{0};
+    // Until the first decode the PNG file's bytes; the texture then, or the decode's error.
+    mutable std::string encoded;
+    mutable std::unique_ptr<Texture> texture;
+    mutable std::string decodeError;
+    mutable bool decodeErrorLogged = false;
     std::vector<std::unique_ptr<Sprite>> sprites;
 };
 

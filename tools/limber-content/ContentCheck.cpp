@@ -8,6 +8,7 @@
 #include "platform/assets/ContentChecks.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/ProjectSettings.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -67,6 +68,9 @@ void CheckAsset(const fs::path& relative, std::vector<std::string>& errors) {
     if (relative.extension() == ".png") {
         auto atlas = AssetDatabase::Load<platform::SpriteAtlas>(asset);
         if (!atlas) error = atlas.ErrorMessage();
+        // The game decodes a picture's pixels when first drawn; a check decodes them now.
+        else if (auto texture = atlas.Value()->LoadTexture(); !texture)
+            error = texture.ErrorMessage();
     } else if (relative.extension() == ".ttf") {
         auto font = AssetDatabase::Load<platform::Font>(asset);
         if (!font) error = font.ErrorMessage();
@@ -98,6 +102,13 @@ void CheckFile(const fs::path& root, const fs::path& relative, std::vector<std::
 }  // namespace
 
 std::vector<std::string> ContentCheck::Run(const std::vector<fs::path>& paths) {
+    // The game reads a template reference (a stage in the stage list) when it is first played; a check
+    // reads every one now, so a bad one fails the file that names it.
+    struct LoadWhenRead {
+        bool was = platform::TemplateRefBase::LoadsWhenRead();
+        LoadWhenRead() { platform::TemplateRefBase::SetLoadWhenRead(true); }
+        ~LoadWhenRead() { platform::TemplateRefBase::SetLoadWhenRead(was); }
+    } loadWhenRead;
     std::vector<std::string> errors;
     for (const fs::path& given : paths) {
         std::error_code ec;

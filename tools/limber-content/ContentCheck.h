@@ -10,7 +10,8 @@ namespace tools {
 class ContentCheck {
 public:
     /// Checks the content files at `paths` (files, or folders searched recursively): node files load as
-    /// the game loads them, pictures with their sprite lists and fonts load through their loaders, and a
+    /// the game loads them (and every template they name, even those the game reads only when first
+    /// used), pictures with their sprite lists and fonts load through their loaders, and a
     /// folder named like a content file ("x.json") is reported. Each path's content root is the nearest
     /// folder at or above it holding project.json. Returns one line per failing file, "file: node path:
     /// message"; empty when all load.

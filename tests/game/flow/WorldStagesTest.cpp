@@ -4,10 +4,11 @@
 #include "game/flow/Stage.h"
 #include "game/flow/World.h"
 #include "game/goals/CheckPointsSet.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentLoader.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Node.h"
-#include "standard/util/ChasingCameraUnit.h"
 #include "tests/support/EngineFixture.h"
 
 namespace game {
@@ -15,47 +16,38 @@ namespace {
 
 using namespace platform;
 
-// Stage templates live in a scene that never runs, as loaded templates do.
+// The world as content makes it, with stage templates from the fixture folder (Both: kiss and stand
+// set, Points: check points, Stand: stand).
 class WorldStagesTest : public limber::testing::EngineFixture {
 protected:
-    Stage& MakeTemplate(const char* name, bool kiss, bool stand) {
-        Node& root = templates.CreateNode(name);
-        Node& player = templates.CreateNode("Player", &root);
-        player.AddComponent<Rigidbody>().SetKinematic(true);
-        auto& actor = player.AddComponent<ActorNew>();
-        templates.CreateNode("Preview", &root).AddComponent<ActorNew>();
-        templates.CreateNode("Points", &root).AddComponent<CheckPointsSet>();
-        Node& rig = templates.CreateNode("Rig", &root);
-        Node& anchor = templates.CreateNode("Anchor", &rig);
-        templates.CreateNode("Camera", &anchor).AddComponent<Camera>();
-        rig.AddComponent<standard::ChasingCameraUnit>();
-        Node& victory = templates.CreateNode("Victory", &root);
-        auto& stage = root.AddComponent<Stage>();
-        stage.kissToClear = kiss;
-        stage.standToClear = stand;
-        stage.playerActor = &actor;
-        stage.victoryEffect = &victory;
-        stage.cameraSize = 1.5f + float(templates.Roots().size());
-        return stage;
-    }
     void SetUp() override {
-        Node& root = scene.CreateNode("World");
-        world = &root.AddComponent<World>();
-        Node& previewCamera = scene.CreateNode("PreviewCamera");
-        previewCamera.AddComponent<Camera>().orthographic = true;
-        world->previewCamera = &previewCamera;
-        world->stagePrefabs = {&MakeTemplate("Both", true, true), &MakeTemplate("Points", false, false),
-                               &MakeTemplate("Stand", false, true)};
+        AssetDatabase::SetRoot(LIMBER_FLOW_FIXTURES);
+        world = LoadWorld(R"(["stages/Both:Stage", "stages/Points:Stage", "stages/Stand:Stage"])");
         Step();
+    }
+    void TearDown() override { AssetDatabase::SetRoot(LIMBER_CONTENT_DIR); }
+
+    World* LoadWorld(const std::string& stagePrefabs) {
+        std::string text = R"({ "name": "World",
+            "components": [ { "type": "World", "previewCamera": "@PreviewCamera", "stagePrefabs": )" +
+                           stagePrefabs + R"( } ],
+            "children": [ { "name": "PreviewCamera", "components": [ { "type": "Camera", "orthographic": true } ] } ] })";
+        Result<Node*> loaded = ContentLoader::LoadTree("world.json", text, scene);
+        EXPECT_TRUE(loaded) << loaded.ErrorMessage();
+        return loaded ? loaded.Value()->GetComponent<World>() : nullptr;
     }
     float PreviewSize() const { return world->previewCamera->GetComponent<Camera>()->orthographicSize; }
 
-    Scene templates{"Templates", false};
     World* world = nullptr;
 };
 
-TEST_F(WorldStagesTest, EachTemplateIsMadeOnceAndOnlyTheLiveStageIsActive) {
+TEST_F(WorldStagesTest, EachTemplateIsReadAndMadeOnceAtItsFirstPlayAndOnlyTheLiveStageIsActive) {
+    ASSERT_NE(world, nullptr);
+    for (const char* name : {"stages/Both", "stages/Points", "stages/Stand"})
+        EXPECT_FALSE(AssetDatabase::IsTemplateLoaded(name)) << name << " was read before its stage came up";
     world->Init(1);
+    EXPECT_TRUE(AssetDatabase::IsTemplateLoaded("stages/Both"));
+    EXPECT_FALSE(AssetDatabase::IsTemplateLoaded("stages/Points"));
     Stage* first = world->stage;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetNode().Parent(), &world->GetNode());
@@ -97,6 +89,44 @@ TEST_F(WorldStagesTest, TheClearModeIsWiredFromTheStageFlags) {
     world->Init(3);  // stand: the stand check starts on play
     EXPECT_EQ(world->onPlayStarted.Count(), 1);
     EXPECT_TRUE(world->GetPlayerActor()->onContactBegin.Empty());
+}
+
+// A stage whose template is missing or broken is reported when it comes up, naming the file and the
+// reason; the world has no live stage then, and the other stages still play.
+TEST_F(WorldStagesTest, AStageThatCannotBeReadIsReportedWhenItComesUpAndTheOthersStillPlay) {
+    world = LoadWorld(R"(["stages/Points:Stage", "stages/Missing:Stage", "stages/Broken:Stage",
+                          "stages/Points", null])");
+    ASSERT_NE(world, nullptr);
+    const std::string at = "World: " + world->GetNode().Path() + ": stagePrefabs";
+    struct Case {
+        int n;
+        std::string error;  // empty: the stage plays
+    } cases[] = {
+        {2, at +
+                "[1]: template \"stages/Missing\": missing template \"stages/Missing\" (stages/Missing.json: "
+                "no such file)"},
+        {3, at + "[2]: template \"stages/Broken\": stages/Broken.json: Broken: Stage.playerActor: unknown "
+                 "reference \"@Nobody:ActorNew\""},
+        {4, ""},  // without a type name: the Stage on the root
+        {5, at + "[4] is not set"},
+        {1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        LogCapture log;
+        world->Init(c.n);
+        if (c.error.empty()) {
+            ASSERT_NE(world->stage, nullptr);
+            EXPECT_TRUE(world->stage->GetNode().ActiveSelf());
+            EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+        } else {
+            EXPECT_EQ(world->stage, nullptr);
+            EXPECT_TRUE(log.Contains(c.error)) << ::testing::PrintToString(log.Lines());
+            for (const auto& [key, made] : world->StageCache()) EXPECT_FALSE(made->GetNode().ActiveSelf());
+        }
+        Step();
+    }
+    EXPECT_EQ(world->StageCache().size(), 2u);
 }
 
 TEST_F(WorldStagesTest, TheStageResetFollowsALoadByATenthOfASecond) {

@@ -82,6 +82,20 @@ TEST_F(AssetFileTest, FilesOutsideContentAreCheckedButNotConfined) {
     EXPECT_EQ(CheckedFile::Read(root / "ui/x.png", 100, "x.png").ErrorMessage(),
               "x.png: is a directory, not a file");
     EXPECT_FALSE(CheckedFile::Read(root / "Data/pipe.txt", 100));  // refused, never waited on
+    // A mapping passes the same checks and shows the same bytes.
+    Result<MappedFile> mapped = CheckedFile::Map(secret, 7);
+    ASSERT_TRUE(mapped) << mapped.ErrorMessage();
+    EXPECT_EQ(mapped.Value().Bytes(), "outside");
+    MappedFile moved = std::move(mapped.Value());
+    EXPECT_EQ(moved.Bytes(), "outside");
+    EXPECT_TRUE(mapped.Value().Bytes().empty());
+    EXPECT_EQ(CheckedFile::Map(secret, 6).ErrorMessage(), secret.string() + ": file is larger than 6 bytes");
+    EXPECT_EQ(CheckedFile::Map(root / "ui/x.png", 100, "x.png").ErrorMessage(),
+              "x.png: is a directory, not a file");
+    EXPECT_FALSE(CheckedFile::Map(root / "Data/pipe.txt", 100));
+    std::ofstream(base / "empty.txt").flush();
+    ASSERT_TRUE(CheckedFile::Map(base / "empty.txt", 100));
+    EXPECT_TRUE(CheckedFile::Map(base / "empty.txt", 100).Value().Bytes().empty());
     EXPECT_FALSE(CheckedFile::IsInside(root, root));
     EXPECT_TRUE(CheckedFile::IsInside(root, root / "Data/alias.txt"));
 }

@@ -81,6 +81,13 @@ TEST_F(ContentLimits, DeepOrRepeatedValuesAreRefusedWhileParsingWithShortMessage
                         "count": 2}]})";
          },
          "duplicate key \"count\" at components[1].count"},
+        {"a key repeated far into a big object",
+         [] {
+             std::string keys;
+             for (int i = 0; i < 40; ++i) keys += "\"k" + std::to_string(i) + "\": 1, ";
+             return R"({"name": "A", "layer": {)" + keys + R"("k3": 2}})";
+         },
+         "test.json: (file): duplicate key \"k3\" at layer.k3"},
         {"a repeated key in a scene file's second root",
          [] { return R"([{"name": "A"}, {"name": "B", "children": [], "children": []}])"; },
          "duplicate key \"children\" at [1].children"},

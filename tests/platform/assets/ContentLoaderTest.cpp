@@ -13,6 +13,7 @@ using namespace platform;
 using assetstest::HookLog;
 using assetstest::Probe;
 using assetstest::Receiver;
+using assetstest::Spawner;
 
 /// A live scene in a headless engine, with the fixture folder as the content root.
 class ContentTest : public limber::testing::EngineFixture {
@@ -187,6 +188,64 @@ TEST_F(ContentTest, ReferencesWithoutAtNameTemplatesAndCopiesKeepThem) {
     EXPECT_EQ(copy->GetComponent<Probe>()->nodes, (std::vector<Node*>{middle, copy}));
 }
 
+TEST_F(ContentTest, LazyTemplateReferencesReadTheirTemplateAtFirstUse) {
+    Node* root = Load(R"({"name": "S", "components": [{"type": "Spawner", "prefab": "templates/Inner:Probe",
+                          "prefabs": ["templates/Middle", null, "templates/Broken"]}]})");
+    ASSERT_NE(root, nullptr);
+    auto* spawner = root->GetComponent<Spawner>();
+    for (const char* name : {"templates/Inner", "templates/Middle", "templates/Broken"})
+        EXPECT_FALSE(AssetDatabase::IsTemplateLoaded(name)) << name;
+    EXPECT_EQ(spawner->prefab.Text(), "templates/Inner:Probe");
+    ASSERT_EQ(spawner->prefabs.size(), 3u);
+    EXPECT_FALSE(spawner->prefabs[1].IsSet());
+
+    // A copy keeps the references, still unread.
+    Spawner* copy = Instantiate(*spawner);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->prefabs[0].Text(), "templates/Middle");
+    EXPECT_FALSE(AssetDatabase::IsTemplateLoaded("templates/Middle"));
+
+    Result<Probe*> inner = copy->prefab.Load();
+    ASSERT_TRUE(inner) << inner.ErrorMessage();
+    EXPECT_EQ(&inner.Value()->GetNode(), AssetDatabase::LoadTemplate("templates/Inner").Value());
+    EXPECT_EQ(spawner->prefab.Load().Value(), inner.Value());  // one cached template
+    Result<Probe*> middle = spawner->prefabs[0].Load();
+    ASSERT_TRUE(middle) << middle.ErrorMessage();
+    EXPECT_EQ(middle.Value()->label, "middle");
+
+    Result<Probe*> broken = spawner->prefabs[2].Load();
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(
+        broken.ErrorMessage(),
+        "template \"templates/Broken\": templates/Broken.json: Broken/Arm: Probe.ratio: expected a number");
+    EXPECT_EQ(spawner->prefabs[1].Load().ErrorMessage(), "no template is set");
+}
+
+// Content checks read every lazy reference as the file is read: a bad one fails the file naming it.
+TEST_F(ContentTest, WithLoadWhenReadABadLazyReferenceFailsItsFile) {
+    struct Case {
+        const char* prefab;
+        const char* error;  // empty: the file loads
+    } cases[] = {
+        {"templates/Inner:Probe", ""},
+        {"templates/Gone:Probe",
+         "bad.json: A: Spawner.prefab: template \"templates/Gone\": missing template"},
+        {"templates/Broken",
+         "bad.json: A: Spawner.prefab: template \"templates/Broken\": templates/Broken.json: "
+         "Broken/Arm: Probe.ratio: expected a number"},
+        {"templates/Outer",
+         "bad.json: A: Spawner.prefab: template \"templates/Outer\": its root has no Probe"},
+    };
+    TemplateRefBase::SetLoadWhenRead(true);
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"name": "A", "components": [{"type": "Spawner", "prefab": ")") +
+                           c.prefab + "\"}]}";
+        Result<Node*> loaded = ContentLoader::LoadTree("bad.json", text, scene);
+        EXPECT_EQ(loaded ? "" : loaded.ErrorMessage().substr(0, std::string(c.error).size()), c.error);
+    }
+    TemplateRefBase::SetLoadWhenRead(false);
+}
+
 TEST_F(ContentTest, CloneNamingAndPlacement) {
     Node& parent = scene.CreateNode("Parent");
     parent.SetLocalPosition({10, 0, 0});
@@ -349,6 +408,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"template reference",
                 R"({"name": "A", "components": [{"type": "Probe", "node": "templates/Nope"}]})",
                 "A: Probe.node: template \"templates/Nope\": missing template"},
+        BadFile{
+            "lazy reference to a node",
+            R"({"name": "A", "components": [{"type": "Spawner", "prefab": "@"}]})",
+            "A: Spawner.prefab: expected a template name (\"stages/Stage03\" or \"stages/Stage03:Stage\"), "
+            "got \"@\""},
+        BadFile{"lazy reference kind",
+                R"({"name": "A", "components": [{"type": "Spawner", "prefabs": [5]}]})",
+                "A: Spawner.prefabs[0]: expected a template name"},
+        BadFile{"lazy reference escapes",
+                R"({"name": "A", "components": [{"type": "Spawner", "prefab": "../project:Probe"}]})",
+                "A: Spawner.prefab: bad asset name \"../project\""},
+        BadFile{"lazy reference type",
+                R"({"name": "A", "components": [{"type": "Spawner", "prefab": "templates/Inner:Probb"}]})",
+                "A: Spawner.prefab: unknown component type \"Probb\" in \"templates/Inner:Probb\""},
+        BadFile{"lazy reference of the wrong type",
+                R"({"name": "A", "components": [{"type": "Spawner", "prefab": "templates/Inner:Receiver"}]})",
+                "A: Spawner.prefab: \"templates/Inner:Receiver\" names a Receiver, where a Probe is wanted"},
         BadFile{"event on a template", R"({"name": "A", "components": [{"type": "Probe",
                   "onHit": {"target": "templates/Inner:Probe", "method": "Add"}}]})",
                 "A: Probe.onHit: an event target is a component of this file"},

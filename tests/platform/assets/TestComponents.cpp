@@ -20,5 +20,6 @@ void RegisterTuneAssets() {
 
 REGISTER_COMPONENT(Receiver, Behaviour)
 REGISTER_COMPONENT(Probe, Behaviour)
+REGISTER_COMPONENT(Spawner, Behaviour)
 
 }  // namespace assetstest

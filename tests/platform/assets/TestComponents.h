@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/TemplateRef.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
@@ -125,6 +126,18 @@ public:
 
 private:
     int hidden = 0;  // private state is part of the copy
+};
+
+/// Holds templates it would make later, read only when asked for.
+class Spawner : public Behaviour {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("prefab", prefab);
+        v("prefabs", prefabs);
+    }
+    TemplateRef<Probe> prefab;
+    std::vector<TemplateRef<Probe>> prefabs;
 };
 
 }  // namespace assetstest

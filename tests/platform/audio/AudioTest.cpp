@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/assets/AssetDatabase.h"
@@ -77,6 +80,45 @@ TEST_F(AudioTest, ContentSoundsLoadAndBadFilesAreRefusedWithTheirReason) {
     EXPECT_FALSE(AudioClip::Load("sounds/NoSuchSound"));
 }
 
+// A content clip is known from its file's header; a header that other chunks push past the first
+// kilobytes is read whole, and a bad one is refused as a bad file is.
+TEST_F(AudioTest, ContentClipsAreReadFromTheirHeader) {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("limber-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "sounds");
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(root / "sounds" / name, std::ios::binary) << bytes;
+    };
+    std::string late = Wav(11000);
+    // A 6000-byte chunk of another kind between the header and the format.
+    std::string extra = "LIST" + std::string{char(0x70), char(0x17), 0, 0} + std::string(6000, 'x');
+    late.insert(12, extra);
+    std::uint32_t riff = std::uint32_t(late.size() - 8);
+    for (int i = 0; i < 4; ++i) late[4 + i] = char(riff >> (8 * i));
+    write("late.wav", late);
+    write("second.wav", Wav(22000));
+    write("bad.wav", Wav(10, 22000, 3));
+    write("cut.wav", Wav(22000).substr(0, 5000));  // a cut file plays what is there
+    std::filesystem::path original = AssetDatabase::Root();
+    AssetDatabase::SetRoot(root);
+    struct Case {
+        const char* name;
+        float seconds;  // < 0: refused
+    } cases[] = {{"sounds/late", 0.5f}, {"sounds/second", 1.0f}, {"sounds/bad", -1}, {"sounds/cut", 0.1126f}};
+    for (const Case& c : cases) {
+        auto clip = AudioClip::Load(c.name);
+        if (c.seconds < 0) {
+            ASSERT_FALSE(clip) << c.name;
+            EXPECT_EQ(clip.ErrorMessage(), "sounds/bad.wav: not a usable WAV sound: not PCM (format 3)");
+        } else {
+            ASSERT_TRUE(clip) << c.name << ": " << clip.ErrorMessage();
+            EXPECT_NEAR(clip.Value()->Length(), c.seconds, 1e-3f) << c.name;
+        }
+    }
+    AssetDatabase::SetRoot(original);
+    std::filesystem::remove_all(root);
+}
+
 TEST_F(AudioTest, SourcePlaysForItsClipsLengthOrLoopsUntilStopped) {
     Node& node = scene.CreateNode("Speaker");
     auto& source = node.AddComponent<AudioSource>();
@@ -109,6 +151,7 @@ TEST_F(AudioTest, PoolPlaysOnAtMostItsStreamsAndTakesTheOldestWhenFull) {
     ASSERT_GT(file, 0);
     EXPECT_EQ(pool.Load("sounds/NoSuchSound"), 0);
     EXPECT_EQ(pool.Play(file + 1, 1, -1, 1, 0, 1), 0);
+    EXPECT_EQ(pool.Load("sounds/Ring.wav"), file + 1);  // the file named with its extension
 
     std::vector<int> ids;
     for (int i = 0; i < 6; ++i) {

@@ -122,6 +122,20 @@ TEST(ComponentRegistry, CreatesByNameAndKnowsBases) {
     EXPECT_EQ(names.names.front(), "flag");
 }
 
+// A component's type is looked up by its runtime type, again and again; one asked for before it was
+// registered is found once it is.
+TEST(ComponentRegistry, AComponentsTypeIsFoundByItsRuntimeTypeAlsoWhenRegisteredLate) {
+    struct LateType : Component {};
+    LateType late;
+    EXPECT_EQ(ComponentRegistry::Of(late), nullptr);
+    EXPECT_EQ(ComponentRegistry::Of(late), nullptr);
+    ComponentRegistry::Add(ComponentType::Make<LateType, Component>("LateTypeForTheTest"));
+    ASSERT_NE(ComponentRegistry::Find("LateTypeForTheTest"), nullptr);
+    EXPECT_EQ(ComponentRegistry::Of(late), ComponentRegistry::Find("LateTypeForTheTest"));
+    regtest::Derived derived;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(ComponentRegistry::Of(derived), ComponentRegistry::Find("Derived"));
+}
+
 TEST(ComponentRegistry, RegistrationInAModuleArchiveSurvivesLinking) {
     // Nothing in this test binary names the type; only its registrar could have put it here.
     const ComponentType* probe = ComponentRegistry::Find("NameOnlyProbe");

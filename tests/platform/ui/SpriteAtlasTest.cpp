@@ -6,6 +6,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
@@ -76,6 +77,43 @@ TEST_F(SpriteAtlasTest, SpritesByNameFromAPictureAndItsList) {
         ASSERT_FALSE(r) << c.name;
         EXPECT_NE(r.ErrorMessage().find(c.message), std::string::npos) << c.name << ": " << r.ErrorMessage();
     }
+}
+
+// Loading reads a picture's header; its pixels are decoded when first drawn, and corrupt pixel data is
+// reported then, once, and drawn as no picture.
+TEST_F(SpriteAtlasTest, PixelsAreDecodedAtFirstUseAndCorruptDataIsReportedThen) {
+    std::string png;
+    {
+        std::ifstream in(root / "ui/plain.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    std::string cut = png;
+    for (std::size_t i = idat + 6; i < idat + 14 && i < cut.size(); ++i) cut[i] = char(~cut[i]);
+    std::ofstream(root / "ui/cut.png", std::ios::binary) << cut;
+
+    std::size_t before = Texture::DecodedPixelsInUse();
+    auto plain = AssetDatabase::Load<SpriteAtlas>("ui/plain");
+    ASSERT_TRUE(plain) << plain.ErrorMessage();
+    EXPECT_EQ(plain.Value()->TextureSize(), vec2(8, 4));
+    EXPECT_EQ(Texture::DecodedPixelsInUse(), before);
+    const Texture* texture = plain.Value()->GetTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetPixel(7, 3), Color32(10, 20, 30, 255));
+    EXPECT_EQ(Texture::DecodedPixelsInUse(), before + 32);
+    EXPECT_EQ(plain.Value()->GetTexture(), texture);
+
+    auto corrupt = AssetDatabase::Load<Sprite>("ui/cut");
+    ASSERT_TRUE(corrupt) << corrupt.ErrorMessage();
+    LogCapture log;
+    EXPECT_EQ(corrupt.Value()->GetTexture(), nullptr);
+    EXPECT_EQ(corrupt.Value()->GetTexture(), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Lines()[0].rfind("ui/cut.png: cannot decode PNG (", 0), 0u) << log.Lines()[0];
+    Result<Texture*> reason = corrupt.Value()->Atlas().LoadTexture();
+    ASSERT_FALSE(reason);
+    EXPECT_EQ(reason.ErrorMessage().rfind("ui/cut.png: cannot decode PNG (", 0), 0u) << reason.ErrorMessage();
 }
 
 TEST_F(SpriteAtlasTest, ContentFilesNameSpritesAndFonts) {

@@ -16,6 +16,10 @@ TEST(ContentCheck, ReportsEachFailingFileAsFileNodePathMessage) {
         "fonts/Broken.ttf: not a TrueType font",
         "stages/Bad.json: Bad/Arm: unknown component type \"NoSuchType\"",
         "stages/BadScene.json: Root: layer: unknown layer \"Nowhere\"",
+        // The game reads a stage list's templates when each is first played; a check reads them now.
+        "stages/StageList.json: List: World.stagePrefabs[0]: template \"stages/Gone\": missing template",
+        // The game decodes a picture when first drawn; a check decodes it now.
+        "ui/Cut.png: cannot decode PNG",
         "ui/Loose.png: not a PNG picture",
         "ui/Spill.json: sprites[0]: sprite \"out\" does not lie inside the picture",
     };
