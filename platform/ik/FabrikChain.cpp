@@ -67,6 +67,63 @@ int FabrikChain::Solve(vec3 goal, const vec3* pole, int iterations, float tolera
     return passes;
 }
 
+bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, const vec3* pole) {
+    vec3 upper = elbow - root, lower = end - elbow;
+    float a = glm::length(upper), b = glm::length(lower);
+    if (!HasDirection(a) || !HasDirection(b)) return false;
+    vec3 toGoal = goal - root;
+    float wanted2 = glm::dot(toGoal, toGoal);
+    if (wanted2 >= (a + b) * (a + b)) {
+        vec3 d = Normalize(toGoal);
+        if (d != kVec3Zero) elbow = root + d * a, end = elbow + d * b;
+        return true;
+    }
+
+    // The side the elbow bends to, as Solve's steps leave it: a straight chain is first pushed off its
+    // line (toward the pole, else a fixed side), then the bend is folded to the goal's distance in its
+    // own plane and swung onto the goal; the pole, when usable, turns it last.
+    // Closer than the bones' difference the fold lies flat and the reaching passes settle it.
+    if (wanted2 <= (a - b) * (a - b)) return false;
+    vec3 first = upper / a;
+    vec3 axis = Normalize(end - root);
+    if (axis != kVec3Zero && glm::length(Perpendicular(upper, axis)) <= kStraightShare * (a + b)) {
+        vec3 side{0};
+        if (pole) side = Normalize(Perpendicular(*pole - root, axis));
+        if (side == kVec3Zero) side = Normalize(glm::cross(kVec3Forward, axis));
+        if (side == kVec3Zero) side = Normalize(glm::cross(axis, kVec3Right));
+        // The fold keeps the lengths measured before the push.
+        vec3 bent = upper + side * (kBendShare * std::min(a, b));
+        first = Normalize(bent);
+        lower = end - (root + bent);
+    }
+    // Second bone's direction at the fold: cosine c from the law of cosines, in the plane of the bend.
+    vec3 second = Normalize(lower);
+    float bend = glm::dot(first, second);
+    // No bend to fold in (or one folded flat, whose side Solve picks its own way): leave it to Solve.
+    if (first == kVec3Zero || second == kVec3Zero || bend >= 1 - 1e-7f || bend <= -1 + 1e-7f) return false;
+    vec3 across = Normalize(Perpendicular(second, first));
+    float c = std::clamp((wanted2 - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
+    vec3 foldedEnd = first * (a + b * c) + across * (b * std::sqrt(1 - c * c));
+    quat swing = FromToRotation(foldedEnd, toGoal);
+    vec3 upperNew = swing * (first * a);
+    vec3 endNew = swing * foldedEnd;
+
+    if (pole) {
+        axis = Normalize(endNew);
+        vec3 toPole = *pole - root;
+        vec3 poleSide = Perpendicular(toPole, axis);
+        float poleSideLength = glm::length(poleSide);
+        vec3 bendSide = Perpendicular(upperNew, axis);
+        float bendSideLength = glm::length(bendSide);
+        if (axis != kVec3Zero && poleSideLength > kPoleOnLineShare * glm::length(toPole) &&
+            HasDirection(poleSideLength) && HasDirection(bendSideLength))
+            upperNew = upperNew - bendSide + poleSide * (bendSideLength / poleSideLength);
+    }
+    elbow = root + upperNew;
+    end = root + endNew;
+    return true;
+}
+
 float FabrikChain::MeasureBones() {
     float total = 0;
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {

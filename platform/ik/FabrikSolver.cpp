@@ -67,6 +67,14 @@ bool FabrikSolver::ChainIntact() const {
 }
 
 void FabrikSolver::SolveNow() {
+    Solve(true);
+}
+
+void FabrikSolver::SolveNowGeneral() {
+    Solve(false);
+}
+
+void FabrikSolver::Solve(bool direct) {
     if (!ChainIntact()) CaptureReferencePose();
     lastIterations = 0;
     int bones = BoneCount();
@@ -83,6 +91,7 @@ void FabrikSolver::SolveNow() {
     vec3 polePosition{0};
     bool hasPole = pole && IsFinite(polePosition = pole->Position());
 
+    if (direct && bones == 2 && SolveTwoBones(goal, hasPole ? &polePosition : nullptr)) return;
     for (std::size_t i = 0; i < joints.size(); ++i) {
         chain.Point(int(i)) = JointPosition(i);
         if (i + 1 < joints.size()) Compose(i, chain.Point(int(i)));
@@ -91,6 +100,52 @@ void FabrikSolver::SolveNow() {
     SolveRotations();
     WriteChanged();
     KeepEndRotation();
+}
+
+// The two-bone chain in closed form, and its rotations from the root parent's inverse alone: the elbow's
+// parent frame is the root parent's with the root's new rotation and scale on it, so its inverse is
+// that rotation undone and the scale divided out. False, with nothing written, where the chain needs the
+// general steps.
+bool FabrikSolver::SolveTwoBones(vec3 goal, const vec3* polePosition) {
+    Joint& upper = joints[0];
+    Joint& lower = joints[1];
+    const mat3& parent = rootParent.linear;
+    vec3 upperBone = upper.rotation * (upper.localScale * lower.localPosition);      // in the root parent
+    vec3 lowerBone = lower.rotation * (lower.localScale * joints[2].localPosition);  // in the root
+    vec3 root = rootHasParent ? parent * upper.localPosition + rootParent.origin : upper.localPosition;
+    vec3 upperWorld = upperBone, lowerWorld = upper.rotation * (upper.localScale * lowerBone);
+    if (rootHasParent) upperWorld = parent * upperWorld, lowerWorld = parent * lowerWorld;
+    vec3 elbow = root + upperWorld, end = elbow + lowerWorld;
+    if (!FabrikChain::SolveTwoBones(root, elbow, end, goal, polePosition)) return false;
+
+    mat3 parentInverse{1};
+    float parentDeterminant = 1;
+    if (rootHasParent) {
+        parentDeterminant = glm::determinant(parent);
+        if (std::fabs(parentDeterminant) >= kMinParentDeterminant) parentInverse = glm::inverse(parent);
+    }
+    // A parent scale that collapsed an axis leaves the rotations as snapped back.
+    bool turnable = std::fabs(parentDeterminant) >= kMinParentDeterminant;
+    vec3 from = Normalize(upperBone), to = Normalize(parentInverse * (elbow - root));
+    if (turnable && from != kVec3Zero && to != kVec3Zero) {
+        upper.toWrite = glm::normalize(FromToRotationOfUnit(from, to) * upper.rotation);
+        upper.rotation = upper.toWrite;
+        upper.changed = true;
+    }
+    vec3 s = upper.localScale;
+    if (turnable && std::fabs(parentDeterminant * s.x * s.y * s.z) >= kMinParentDeterminant) {
+        from = Normalize(lowerBone);
+        // From where the elbow is now: under a shearing parent scale it is not quite where it was aimed.
+        vec3 upperNow = upper.rotation * (s * lower.localPosition);
+        to = Normalize((glm::conjugate(upper.rotation) * (parentInverse * (end - root) - upperNow)) / s);
+        if (from != kVec3Zero && to != kVec3Zero) {
+            lower.toWrite = glm::normalize(FromToRotationOfUnit(from, to) * lower.rotation);
+            lower.changed = true;
+        }
+    }
+    WriteChanged();
+    KeepEndRotation();
+    return true;
 }
 
 void FabrikSolver::ReadChain() {
