@@ -104,20 +104,36 @@ bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, co
     vec3 across = Normalize(Perpendicular(second, first));
     float c = std::clamp((wanted2 - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
     vec3 foldedEnd = first * (a + b * c) + across * (b * std::sqrt(1 - c * c));
-    quat swing = FromToRotation(foldedEnd, toGoal);
-    vec3 upperNew = swing * (first * a);
-    vec3 endNew = swing * foldedEnd;
-
+    // The swing onto the goal, FromToRotation's with its cut-offs. Turning about the root keeps the
+    // elbow's distances along and off the root-end line, and those are all a usable pole needs.
+    float foldedLength = glm::length(foldedEnd), goalLength = std::sqrt(wanted2);
+    vec3 from = foldedEnd / foldedLength, to = toGoal / goalLength;
+    float cosine = glm::dot(from, to);
+    bool unswung = cosine >= 1 - 1e-7f || !HasDirection(goalLength);
+    vec3 upperNew = first * a;
+    axis = unswung ? from : to;
+    vec3 endNew = unswung ? foldedEnd : to * foldedLength;
+    float along = glm::dot(upperNew, from);
+    vec3 bendSide = upperNew - from * along;  // before the swing
     if (pole) {
-        axis = Normalize(endNew);
         vec3 toPole = *pole - root;
         vec3 poleSide = Perpendicular(toPole, axis);
-        float poleSideLength = glm::length(poleSide);
-        vec3 bendSide = Perpendicular(upperNew, axis);
+        float poleSide2 = glm::dot(poleSide, poleSide);
         float bendSideLength = glm::length(bendSide);
-        if (axis != kVec3Zero && poleSideLength > kPoleOnLineShare * glm::length(toPole) &&
-            HasDirection(poleSideLength) && HasDirection(bendSideLength))
-            upperNew = upperNew - bendSide + poleSide * (bendSideLength / poleSideLength);
+        if (poleSide2 > kPoleOnLineShare * kPoleOnLineShare * glm::dot(toPole, toPole) &&
+            poleSide2 > kNormalizeEpsilon * kNormalizeEpsilon && HasDirection(bendSideLength)) {
+            elbow = root + axis * along + poleSide * (bendSideLength / std::sqrt(poleSide2));
+            end = root + endNew;
+            return true;
+        }
+    }
+    if (cosine <= -1 + 1e-7f) {
+        quat swing = FromToRotationOfUnit(from, to);
+        upperNew = swing * upperNew, endNew = swing * foldedEnd;
+    } else if (!unswung) {
+        // Rodrigues' turn about from x to, by the angle whose cosine that is, in products alone.
+        vec3 k = glm::cross(from, to);
+        upperNew = upperNew * cosine + glm::cross(k, upperNew) + k * (glm::dot(k, upperNew) / (1 + cosine));
     }
     elbow = root + upperNew;
     end = root + endNew;

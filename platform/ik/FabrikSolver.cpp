@@ -20,6 +20,25 @@ bool IsFinite(vec3 v) {
 // Below this determinant a parent's scale has collapsed an axis and directions cannot be brought back.
 constexpr float kMinParentDeterminant = 1e-12f;
 
+// FromToRotation(from, to) to float rounding, with its cut-offs, for vectors of any length and left
+// unnormalised (the nodes normalise what they are given): two square roots where it takes four. False
+// where it gives no turn (a vector too short to have a direction, or the two nearly alike).
+bool TurnBetween(vec3 from, vec3 to, quat& turn) {
+    constexpr float shortest2 = kNormalizeEpsilon * kNormalizeEpsilon;
+    float from2 = glm::dot(from, from), to2 = glm::dot(to, to);
+    if (!(from2 > shortest2 && to2 > shortest2)) return false;
+    float lengths = std::sqrt(from2 * to2);
+    float d = glm::dot(from, to);
+    if (d >= (1 - 1e-7f) * lengths) return false;
+    if (d <= (-1 + 1e-7f) * lengths) {
+        turn = FromToRotationOfUnit(from / std::sqrt(from2), to / std::sqrt(to2));
+        return true;
+    }
+    vec3 axis = glm::cross(from, to);
+    turn = quat(lengths + d, axis.x, axis.y, axis.z);
+    return true;
+}
+
 }  // namespace
 
 void FabrikSolver::OnCreate() {
@@ -126,20 +145,19 @@ bool FabrikSolver::SolveTwoBones(vec3 goal, const vec3* polePosition) {
     }
     // A parent scale that collapsed an axis leaves the rotations as snapped back.
     bool turnable = std::fabs(parentDeterminant) >= kMinParentDeterminant;
-    vec3 from = Normalize(upperBone), to = Normalize(parentInverse * (elbow - root));
-    if (turnable && from != kVec3Zero && to != kVec3Zero) {
-        upper.toWrite = glm::normalize(FromToRotationOfUnit(from, to) * upper.rotation);
+    quat turn;
+    if (turnable && TurnBetween(upperBone, parentInverse * (elbow - root), turn)) {
+        upper.toWrite = glm::normalize(turn * upper.rotation);
         upper.rotation = upper.toWrite;
         upper.changed = true;
     }
     vec3 s = upper.localScale;
     if (turnable && std::fabs(parentDeterminant * s.x * s.y * s.z) >= kMinParentDeterminant) {
-        from = Normalize(lowerBone);
         // From where the elbow is now: under a shearing parent scale it is not quite where it was aimed.
         vec3 upperNow = upper.rotation * (s * lower.localPosition);
-        to = Normalize((glm::conjugate(upper.rotation) * (parentInverse * (end - root) - upperNow)) / s);
-        if (from != kVec3Zero && to != kVec3Zero) {
-            lower.toWrite = glm::normalize(FromToRotationOfUnit(from, to) * lower.rotation);
+        vec3 wanted = (glm::conjugate(upper.rotation) * (parentInverse * (end - root) - upperNow)) / s;
+        if (TurnBetween(lowerBone, wanted, turn)) {
+            lower.toWrite = turn * lower.rotation;  // the node normalises it
             lower.changed = true;
         }
     }
