@@ -242,8 +242,11 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
     }
     if (largestBend <= 1e-6f) return;
 
-    // Root-end distance at fold k, the positions left in the joints when `write` is set.
-    auto reachAt = [&](float k, bool write) {
+    // Root-end distance at fold k, the positions left in the joints (so the last evaluation, when it is
+    // the fold chosen, need not be made again).
+    float written = -1;
+    auto reachAt = [&](float k) {
+        written = k;
         bool further = k >= 1;
         quat extra = further ? glm::angleAxis((k - 1) * largestBend, foldAxis) : kQuatIdentity;
         quat r = kQuatIdentity;
@@ -254,7 +257,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
             else if (i > 0 && joints[i].bendAngle > 0)
                 r = r * glm::angleAxis(k * joints[i].bendAngle, joints[i].bendAxis);
             p += (r * firstBone) * joints[i].length;
-            if (write) joints[i + 1].position = p;
+            joints[i + 1].position = p;
         }
         return glm::length(p - root);
     };
@@ -267,7 +270,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
         // One joint: the angle between the two bones that gives the distance is the law of cosines.
         float a = joints[0].length, b = joints[1].length;
         float cosine = std::clamp((wanted * wanted - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
-        reachAt(std::min(std::acos(cosine) / largestBend, top), true);
+        reachAt(std::min(std::acos(cosine) / largestBend, top));
         SwingOnto(goal);
         return;
     }
@@ -280,7 +283,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
     bool bracketed = false;
     for (int j = 0; j <= kFoldSamples && !bracketed; ++j) {
         float kj = 1 + (top - 1) * float(j) / kFoldSamples;
-        float dj = (j == 0 ? glm::length(joints[last].position - root) : reachAt(kj, false)) - wanted;
+        float dj = (j == 0 ? glm::length(joints[last].position - root) : reachAt(kj)) - wanted;
         if (dj <= 0) {
             hi = kj, dHi = dj, bracketed = true;
         } else {
@@ -294,7 +297,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
         k = hi;
         for (int step = 0; step < kFoldSteps && dHi < 0; ++step) {
             k = (lo * dHi - hi * dLo) / (dHi - dLo);
-            float dk = reachAt(k, false) - wanted;
+            float dk = reachAt(k) - wanted;
             if (std::fabs(dk) <= 0.5f * tolerance) break;
             if (dk > 0) {
                 lo = k, dLo = dk;
@@ -307,7 +310,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
             }
         }
     }
-    reachAt(k, true);
+    if (written != k) reachAt(k);
     SwingOnto(goal);
 }
 
