@@ -292,20 +292,26 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
         }
     }
     if (bracketed) {
-        // Regula falsi with the Illinois tweak: a few evaluations land close, the passes do the rest.
+        // Regula falsi with the Anderson-Bjorck tweak (when one end stays put twice, its value shrinks by
+        // how much the moving end's did, so the next step leans its way): a few evaluations land close,
+        // the passes do the rest.
         int side = 0;
         k = hi;
+        auto shrink = [](float moved, float was) {
+            float m = 1 - moved / was;
+            return m > 0 ? m : 0.5f;
+        };
         for (int step = 0; step < kFoldSteps && dHi < 0; ++step) {
             k = (lo * dHi - hi * dLo) / (dHi - dLo);
             float dk = reachAt(k) - wanted;
             if (std::fabs(dk) <= 0.5f * tolerance) break;
             if (dk > 0) {
+                if (side == 1) dHi *= shrink(dk, dLo);
                 lo = k, dLo = dk;
-                if (side == 1) dHi *= 0.5f;
                 side = 1;
             } else {
+                if (side == -1) dLo *= shrink(dk, dHi);
                 hi = k, dHi = dk;
-                if (side == -1) dLo *= 0.5f;
                 side = -1;
             }
         }
