@@ -79,11 +79,12 @@ bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, co
         return true;
     }
 
+    // Closer than the bones' difference the fold lies flat and the reaching passes settle it.
+    if (wanted2 <= (a - b) * (a - b)) return false;
+
     // The side the elbow bends to, as Solve's steps leave it: a straight chain is first pushed off its
     // line (toward the pole, else a fixed side), then the bend is folded to the goal's distance in its
     // own plane and swung onto the goal; the pole, when usable, turns it last.
-    // Closer than the bones' difference the fold lies flat and the reaching passes settle it.
-    if (wanted2 <= (a - b) * (a - b)) return false;
     vec3 first = upper / a;
     vec3 axis = Normalize(end - root);
     if (axis != kVec3Zero && glm::length(Perpendicular(upper, axis)) <= kStraightShare * (a + b)) {
@@ -113,9 +114,9 @@ bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, co
     vec3 upperNew = first * a;
     axis = unswung ? from : to;
     vec3 endNew = unswung ? foldedEnd : to * foldedLength;
-    float along = glm::dot(upperNew, from);
-    vec3 bendSide = upperNew - from * along;  // before the swing
     if (pole) {
+        float along = glm::dot(upperNew, from);
+        vec3 bendSide = upperNew - from * along;  // before the swing
         vec3 toPole = *pole - root;
         vec3 poleSide = Perpendicular(toPole, axis);
         float poleSide2 = glm::dot(poleSide, poleSide);
