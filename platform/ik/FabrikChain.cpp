@@ -85,9 +85,14 @@ bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, co
     // The side the elbow bends to, as Solve's steps leave it: a straight chain is first pushed off its
     // line (toward the pole, else a fixed side), then the bend is folded to the goal's distance in its
     // own plane and swung onto the goal; the pole, when usable, turns it last.
-    vec3 first = upper / a;
-    vec3 axis = Normalize(end - root);
-    if (axis != kVec3Zero && glm::length(Perpendicular(upper, axis)) <= kStraightShare * (a + b)) {
+    vec3 first = upper / a, second = lower / b;
+    // Straight when the elbow is within a share of the length of the root-end line, compared squared.
+    vec3 span = end - root;
+    float span2 = glm::dot(span, span), straightLimit = kStraightShare * (a + b);
+    vec3 off = glm::cross(upper, span);
+    if (span2 > kNormalizeEpsilon * kNormalizeEpsilon &&
+        glm::dot(off, off) <= straightLimit * straightLimit * span2) {
+        vec3 axis = span / std::sqrt(span2);
         vec3 side{0};
         if (pole) side = Normalize(Perpendicular(*pole - root, axis));
         if (side == kVec3Zero) side = Normalize(glm::cross(kVec3Forward, axis));
@@ -95,10 +100,9 @@ bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, co
         // The fold keeps the lengths measured before the push.
         vec3 bent = upper + side * (kBendShare * std::min(a, b));
         first = Normalize(bent);
-        lower = end - (root + bent);
+        second = Normalize(end - (root + bent));
     }
     // Second bone's direction at the fold: cosine c from the law of cosines, in the plane of the bend.
-    vec3 second = Normalize(lower);
     float bend = glm::dot(first, second);
     // No bend to fold in (or one folded flat, whose side Solve picks its own way): leave it to Solve.
     if (first == kVec3Zero || second == kVec3Zero || bend >= 1 - 1e-7f || bend <= -1 + 1e-7f) return false;
@@ -107,13 +111,14 @@ bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, co
     vec3 foldedEnd = first * (a + b * c) + across * (b * std::sqrt(1 - c * c));
     // The swing onto the goal, FromToRotation's with its cut-offs. Turning about the root keeps the
     // elbow's distances along and off the root-end line, and those are all a usable pole needs.
-    float foldedLength = glm::length(foldedEnd), goalLength = std::sqrt(wanted2);
-    vec3 from = foldedEnd / foldedLength, to = toGoal / goalLength;
+    // The fold has the goal's distance, by the law of cosines, so one length serves both.
+    float goalLength = std::sqrt(wanted2);
+    vec3 from = foldedEnd / goalLength, to = toGoal / goalLength;
     float cosine = glm::dot(from, to);
     bool unswung = cosine >= 1 - 1e-7f || !HasDirection(goalLength);
     vec3 upperNew = first * a;
-    axis = unswung ? from : to;
-    vec3 endNew = unswung ? foldedEnd : to * foldedLength;
+    vec3 axis = unswung ? from : to;
+    vec3 endNew = unswung ? foldedEnd : toGoal;
     if (pole) {
         float along = glm::dot(upperNew, from);
         vec3 bendSide = upperNew - from * along;  // before the swing
