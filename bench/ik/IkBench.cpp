@@ -176,7 +176,7 @@ void RunNodeFabrik(benchmark::State& state, const char* name, const std::vector<
 }
 
 // Runs the same solve on plain points: the reference pose's world positions, the same pole, passes and
-// tolerance as the component's defaults.
+// tolerance as the component's defaults; two bones built directly, as the component builds them.
 void RunPlainFabrik(benchmark::State& state, const char* name, const std::vector<vec3>& offsets) {
     Rig rig(offsets);
     std::vector<vec3> start = rig.Points();
@@ -188,7 +188,10 @@ void RunPlainFabrik(benchmark::State& state, const char* name, const std::vector
         state, name, rig.targets,
         [&](vec3 t) {
             for (std::size_t i = 0; i < start.size(); ++i) chain.Point(int(i)) = start[i];
-            used = chain.Solve(t, &pole, rig.solver->iterations, rig.solver->delta);
+            used = 0;
+            if (start.size() != 3 ||
+                !FabrikChain::SolveTwoBones(start[0], chain.Point(1), chain.Point(2), t, &pole))
+                used = chain.Solve(t, &pole, rig.solver->iterations, rig.solver->delta);
             benchmark::DoNotOptimize(chain.Point(chain.BoneCount()));
         },
         [&] { return chain.Point(chain.BoneCount()); }, [&] { return used; });

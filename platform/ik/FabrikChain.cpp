@@ -67,6 +67,85 @@ int FabrikChain::Solve(vec3 goal, const vec3* pole, int iterations, float tolera
     return passes;
 }
 
+bool FabrikChain::SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, const vec3* pole) {
+    vec3 upper = elbow - root, lower = end - elbow;
+    float a = glm::length(upper), b = glm::length(lower);
+    if (!HasDirection(a) || !HasDirection(b)) return false;
+    vec3 toGoal = goal - root;
+    float wanted2 = glm::dot(toGoal, toGoal);
+    if (wanted2 >= (a + b) * (a + b)) {
+        vec3 d = Normalize(toGoal);
+        if (d != kVec3Zero) elbow = root + d * a, end = elbow + d * b;
+        return true;
+    }
+
+    // Closer than the bones' difference the fold lies flat and the reaching passes settle it.
+    if (wanted2 <= (a - b) * (a - b)) return false;
+
+    // The side the elbow bends to, as Solve's steps leave it: a straight chain is first pushed off its
+    // line (toward the pole, else a fixed side), then the bend is folded to the goal's distance in its
+    // own plane and swung onto the goal; the pole, when usable, turns it last.
+    vec3 first = upper / a, second = lower / b;
+    // Straight when the elbow is within a share of the length of the root-end line, compared squared.
+    vec3 span = end - root;
+    float span2 = glm::dot(span, span), straightLimit = kStraightShare * (a + b);
+    vec3 off = glm::cross(upper, span);
+    if (span2 > kNormalizeEpsilon * kNormalizeEpsilon &&
+        glm::dot(off, off) <= straightLimit * straightLimit * span2) {
+        vec3 axis = span / std::sqrt(span2);
+        vec3 side{0};
+        if (pole) side = Normalize(Perpendicular(*pole - root, axis));
+        if (side == kVec3Zero) side = Normalize(glm::cross(kVec3Forward, axis));
+        if (side == kVec3Zero) side = Normalize(glm::cross(axis, kVec3Right));
+        // The fold keeps the lengths measured before the push.
+        vec3 bent = upper + side * (kBendShare * std::min(a, b));
+        first = Normalize(bent);
+        second = Normalize(end - (root + bent));
+    }
+    // Second bone's direction at the fold: cosine c from the law of cosines, in the plane of the bend.
+    float bend = glm::dot(first, second);
+    // No bend to fold in (or one folded flat, whose side Solve picks its own way): leave it to Solve.
+    if (first == kVec3Zero || second == kVec3Zero || bend >= 1 - 1e-7f || bend <= -1 + 1e-7f) return false;
+    vec3 across = Normalize(Perpendicular(second, first));
+    float c = std::clamp((wanted2 - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
+    vec3 foldedEnd = first * (a + b * c) + across * (b * std::sqrt(1 - c * c));
+    // The swing onto the goal, FromToRotation's with its cut-offs. Turning about the root keeps the
+    // elbow's distances along and off the root-end line, and those are all a usable pole needs.
+    // The fold has the goal's distance, by the law of cosines, so one length serves both.
+    float goalLength = std::sqrt(wanted2);
+    vec3 from = foldedEnd / goalLength, to = toGoal / goalLength;
+    float cosine = glm::dot(from, to);
+    bool unswung = cosine >= 1 - 1e-7f || !HasDirection(goalLength);
+    vec3 upperNew = first * a;
+    vec3 axis = unswung ? from : to;
+    vec3 endNew = unswung ? foldedEnd : toGoal;
+    if (pole) {
+        float along = glm::dot(upperNew, from);
+        vec3 bendSide = upperNew - from * along;  // before the swing
+        vec3 toPole = *pole - root;
+        vec3 poleSide = Perpendicular(toPole, axis);
+        float poleSide2 = glm::dot(poleSide, poleSide);
+        float bendSideLength = glm::length(bendSide);
+        if (poleSide2 > kPoleOnLineShare * kPoleOnLineShare * glm::dot(toPole, toPole) &&
+            poleSide2 > kNormalizeEpsilon * kNormalizeEpsilon && HasDirection(bendSideLength)) {
+            elbow = root + axis * along + poleSide * (bendSideLength / std::sqrt(poleSide2));
+            end = root + endNew;
+            return true;
+        }
+    }
+    if (cosine <= -1 + 1e-7f) {
+        quat swing = FromToRotationOfUnit(from, to);
+        upperNew = swing * upperNew, endNew = swing * foldedEnd;
+    } else if (!unswung) {
+        // Rodrigues' turn about from x to, by the angle whose cosine that is, in products alone.
+        vec3 k = glm::cross(from, to);
+        upperNew = upperNew * cosine + glm::cross(k, upperNew) + k * (glm::dot(k, upperNew) / (1 + cosine));
+    }
+    elbow = root + upperNew;
+    end = root + endNew;
+    return true;
+}
+
 float FabrikChain::MeasureBones() {
     float total = 0;
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
@@ -169,8 +248,11 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
     }
     if (largestBend <= 1e-6f) return;
 
-    // Root-end distance at fold k, the positions left in the joints when `write` is set.
-    auto reachAt = [&](float k, bool write) {
+    // Root-end distance at fold k, the positions left in the joints (so the last evaluation, when it is
+    // the fold chosen, need not be made again).
+    float written = -1;
+    auto reachAt = [&](float k) {
+        written = k;
         bool further = k >= 1;
         quat extra = further ? glm::angleAxis((k - 1) * largestBend, foldAxis) : kQuatIdentity;
         quat r = kQuatIdentity;
@@ -181,7 +263,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
             else if (i > 0 && joints[i].bendAngle > 0)
                 r = r * glm::angleAxis(k * joints[i].bendAngle, joints[i].bendAxis);
             p += (r * firstBone) * joints[i].length;
-            if (write) joints[i + 1].position = p;
+            joints[i + 1].position = p;
         }
         return glm::length(p - root);
     };
@@ -194,7 +276,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
         // One joint: the angle between the two bones that gives the distance is the law of cosines.
         float a = joints[0].length, b = joints[1].length;
         float cosine = std::clamp((wanted * wanted - a * a - b * b) / (2 * a * b), -1.0f, 1.0f);
-        reachAt(std::min(std::acos(cosine) / largestBend, top), true);
+        reachAt(std::min(std::acos(cosine) / largestBend, top));
         SwingOnto(goal);
         return;
     }
@@ -207,7 +289,7 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
     bool bracketed = false;
     for (int j = 0; j <= kFoldSamples && !bracketed; ++j) {
         float kj = 1 + (top - 1) * float(j) / kFoldSamples;
-        float dj = (j == 0 ? glm::length(joints[last].position - root) : reachAt(kj, false)) - wanted;
+        float dj = (j == 0 ? glm::length(joints[last].position - root) : reachAt(kj)) - wanted;
         if (dj <= 0) {
             hi = kj, dHi = dj, bracketed = true;
         } else {
@@ -216,25 +298,31 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
         }
     }
     if (bracketed) {
-        // Regula falsi with the Illinois tweak: a few evaluations land close, the passes do the rest.
+        // Regula falsi with the Anderson-Bjorck tweak (when one end stays put twice, its value shrinks by
+        // how much the moving end's did, so the next step leans its way): a few evaluations land close,
+        // the passes do the rest.
         int side = 0;
         k = hi;
+        auto shrink = [](float moved, float was) {
+            float m = 1 - moved / was;
+            return m > 0 ? m : 0.5f;
+        };
         for (int step = 0; step < kFoldSteps && dHi < 0; ++step) {
             k = (lo * dHi - hi * dLo) / (dHi - dLo);
-            float dk = reachAt(k, false) - wanted;
+            float dk = reachAt(k) - wanted;
             if (std::fabs(dk) <= 0.5f * tolerance) break;
             if (dk > 0) {
+                if (side == 1) dHi *= shrink(dk, dLo);
                 lo = k, dLo = dk;
-                if (side == 1) dHi *= 0.5f;
                 side = 1;
             } else {
+                if (side == -1) dLo *= shrink(dk, dHi);
                 hi = k, dHi = dk;
-                if (side == -1) dLo *= 0.5f;
                 side = -1;
             }
         }
     }
-    reachAt(k, true);
+    if (written != k) reachAt(k);
     SwingOnto(goal);
 }
 

@@ -31,6 +31,13 @@ public:
     /// NaN: none). Returns the passes used (0 when the start was close enough or the goal out of reach).
     int Solve(vec3 goal, const vec3* pole, int iterations, float tolerance);
 
+    /// The pose Solve gives a two-bone chain (root, elbow, end), built directly: the elbow by the law
+    /// of cosines in the plane of the goal and the bend side, the end on the goal (straight toward it
+    /// when out of reach). Agrees with Solve to float rounding; false, with nothing moved, where it needs
+    /// Solve's own steps (a bone of no length, a pose folded flat, a goal closer to the root than the
+    /// bones' difference).
+    static bool SolveTwoBones(vec3 root, vec3& elbow, vec3& end, vec3 goal, const vec3* pole);
+
 private:
     struct Joint {
         vec3 position{0};

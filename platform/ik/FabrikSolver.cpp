@@ -20,6 +20,25 @@ bool IsFinite(vec3 v) {
 // Below this determinant a parent's scale has collapsed an axis and directions cannot be brought back.
 constexpr float kMinParentDeterminant = 1e-12f;
 
+// FromToRotation(from, to) to float rounding, with its cut-offs, for vectors of any length and left
+// unnormalised (the nodes normalise what they are given): two square roots where it takes four. False
+// where it gives no turn (a vector too short to have a direction, or the two nearly alike).
+bool TurnBetween(vec3 from, vec3 to, quat& turn) {
+    constexpr float shortest2 = kNormalizeEpsilon * kNormalizeEpsilon;
+    float from2 = glm::dot(from, from), to2 = glm::dot(to, to);
+    if (!(from2 > shortest2 && to2 > shortest2)) return false;
+    float lengths = std::sqrt(from2 * to2);
+    float d = glm::dot(from, to);
+    if (d >= (1 - 1e-7f) * lengths) return false;
+    if (d <= (-1 + 1e-7f) * lengths) {
+        turn = FromToRotationOfUnit(from / std::sqrt(from2), to / std::sqrt(to2));
+        return true;
+    }
+    vec3 axis = glm::cross(from, to);
+    turn = quat(lengths + d, axis.x, axis.y, axis.z);
+    return true;
+}
+
 }  // namespace
 
 void FabrikSolver::OnCreate() {
@@ -67,6 +86,14 @@ bool FabrikSolver::ChainIntact() const {
 }
 
 void FabrikSolver::SolveNow() {
+    Solve(true);
+}
+
+void FabrikSolver::SolveNowGeneral() {
+    Solve(false);
+}
+
+void FabrikSolver::Solve(bool direct) {
     if (!ChainIntact()) CaptureReferencePose();
     lastIterations = 0;
     int bones = BoneCount();
@@ -83,6 +110,7 @@ void FabrikSolver::SolveNow() {
     vec3 polePosition{0};
     bool hasPole = pole && IsFinite(polePosition = pole->Position());
 
+    if (direct && bones == 2 && SolveTwoBones(goal, hasPole ? &polePosition : nullptr)) return;
     for (std::size_t i = 0; i < joints.size(); ++i) {
         chain.Point(int(i)) = JointPosition(i);
         if (i + 1 < joints.size()) Compose(i, chain.Point(int(i)));
@@ -91,6 +119,51 @@ void FabrikSolver::SolveNow() {
     SolveRotations();
     WriteChanged();
     KeepEndRotation();
+}
+
+// The two-bone chain in closed form, and its rotations from the root parent's inverse alone: the elbow's
+// parent frame is the root parent's with the root's new rotation and scale on it, so its inverse is
+// that rotation undone and the scale divided out. False, with nothing written, where the chain needs the
+// general steps.
+bool FabrikSolver::SolveTwoBones(vec3 goal, const vec3* polePosition) {
+    Joint& upper = joints[0];
+    Joint& lower = joints[1];
+    const mat3& parent = rootParent.linear;
+    vec3 upperBone = upper.rotation * (upper.localScale * lower.localPosition);      // in the root parent
+    vec3 lowerBone = lower.rotation * (lower.localScale * joints[2].localPosition);  // in the root
+    vec3 root = rootHasParent ? parent * upper.localPosition + rootParent.origin : upper.localPosition;
+    vec3 upperWorld = upperBone, lowerWorld = upper.rotation * (upper.localScale * lowerBone);
+    if (rootHasParent) upperWorld = parent * upperWorld, lowerWorld = parent * lowerWorld;
+    vec3 elbow = root + upperWorld, end = elbow + lowerWorld;
+    if (!FabrikChain::SolveTwoBones(root, elbow, end, goal, polePosition)) return false;
+
+    mat3 parentInverse{1};
+    float parentDeterminant = 1;
+    if (rootHasParent) {
+        parentDeterminant = glm::determinant(parent);
+        if (std::fabs(parentDeterminant) >= kMinParentDeterminant) parentInverse = glm::inverse(parent);
+    }
+    // A parent scale that collapsed an axis leaves the rotations as snapped back.
+    bool turnable = std::fabs(parentDeterminant) >= kMinParentDeterminant;
+    quat turn;
+    if (turnable && TurnBetween(upperBone, parentInverse * (elbow - root), turn)) {
+        upper.toWrite = glm::normalize(turn * upper.rotation);
+        upper.rotation = upper.toWrite;
+        upper.changed = true;
+    }
+    vec3 s = upper.localScale;
+    if (turnable && std::fabs(parentDeterminant * s.x * s.y * s.z) >= kMinParentDeterminant) {
+        // From where the elbow is now: under a shearing parent scale it is not quite where it was aimed.
+        vec3 upperNow = upper.rotation * (s * lower.localPosition);
+        vec3 wanted = (glm::conjugate(upper.rotation) * (parentInverse * (end - root) - upperNow)) / s;
+        if (TurnBetween(lowerBone, wanted, turn)) {
+            lower.toWrite = turn * lower.rotation;  // the node normalises it
+            lower.changed = true;
+        }
+    }
+    WriteChanged();
+    KeepEndRotation();
+    return true;
 }
 
 void FabrikSolver::ReadChain() {

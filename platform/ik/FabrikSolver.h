@@ -50,6 +50,9 @@ public:
 
     /// Solves at once, whether or not the solver is enabled.
     void SolveNow();
+    /// The same solve with a two-bone chain taken through the general fold and reaching passes in
+    /// place of its direct construction (the two agree to float rounding); for comparison.
+    void SolveNowGeneral();
     /// Takes the chain's current local rotations as its reference pose. Runs when the solver is created
     /// and whenever the chain's nodes or `chainLength` have changed since.
     void CaptureReferencePose();
@@ -82,8 +85,10 @@ private:
         Frame world;                    // with `rotation`; kept for every joint but the end
     };
 
+    void Solve(bool direct);
     bool ChainIntact() const;
     void ReadChain();
+    bool SolveTwoBones(vec3 goal, const vec3* polePosition);
     void SnapBack();
     void Compose(std::size_t i, vec3 position);
     const Frame& ParentFrame(std::size_t i) const;

@@ -70,6 +70,43 @@ protected:
         return c;
     }
 
+    // Where a rig's pole is: none, in the scene below the root, the same but moved onto each root-goal
+    // line by the test, or carried by the root joint.
+    enum class PoleAt { none, scene, line, root };
+    struct TurnedRig {
+        std::vector<Node*> joints;
+        Node* pole = nullptr;
+    };
+    // A chain under a turned holder of the given scale (none: the root joint is a root of the scene),
+    // its root turned a little and every joint after it by `turn` (Euler degrees).
+    TurnedRig MakeTurnedRig(const std::string& name, const std::vector<vec3>& offsets,
+                            const vec3* holderScale, vec3 turn, PoleAt poleAt) {
+        TurnedRig rig;
+        Node* holder = nullptr;
+        if (holderScale) {
+            holder = &scene.CreateNode(name + "Holder");
+            holder->SetPosition({0.3f, 1.1f, 0.2f});
+            holder->SetLocalRotation(platform::Euler(10, -20, 15));
+            holder->SetLocalScale(*holderScale);
+        }
+        rig.joints.push_back(&scene.CreateNode(name + "Joint0", holder));
+        rig.joints[0]->SetLocalPosition({0.1f, -0.2f, 0.05f});
+        rig.joints[0]->SetLocalRotation(platform::Euler(0, 5, 12));
+        for (vec3 offset : offsets) {
+            rig.joints.push_back(&scene.CreateNode(name + "Joint", rig.joints.back()));
+            rig.joints.back()->SetLocalPosition(offset);
+            rig.joints.back()->SetLocalRotation(platform::Euler(turn));
+        }
+        if (poleAt == PoleAt::scene || poleAt == PoleAt::line) {
+            rig.pole = &scene.CreateNode(name + "Pole");
+            rig.pole->SetPosition(rig.joints[0]->Position() + vec3(0.5f, -1.5f, 0.3f));
+        } else if (poleAt == PoleAt::root) {
+            rig.pole = &scene.CreateNode(name + "Pole", rig.joints[0]);
+            rig.pole->SetLocalPosition({0.4f, -0.6f, 0.2f});
+        }
+        return rig;
+    }
+
     static void ExpectFinite(const Chain& c) {
         for (Node* j : c.joints) {
             EXPECT_TRUE(Finite(j->Position())) << j->Name();
@@ -344,7 +381,6 @@ void SolveThroughNodes(const std::vector<Node*>& joints, const std::vector<quat>
 TEST_F(FabrikSolverTest, AgreesExactlyWithTheSolveThroughTheNodes) {
     // The solver forms the chain's world transforms itself; any difference in how it sums them would
     // show here as a bit of difference, which physics then grows into a different outcome.
-    enum class PoleAt { none, scene, root };  // root: carried by the chain's root joint
     struct Case {
         const char* name;
         std::vector<vec3> offsets;
@@ -365,37 +401,10 @@ TEST_F(FabrikSolverTest, AgreesExactlyWithTheSolveThroughTheNodes) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        struct Rig {
-            std::vector<Node*> joints;
-            Node* pole = nullptr;
-        };
         auto makeRig = [&](const std::string& name) {
-            Rig rig;
-            Node* holder = nullptr;
-            if (k.holder) {
-                holder = &scene.CreateNode(name + "Holder");
-                holder->SetPosition({0.3f, 1.1f, 0.2f});
-                holder->SetLocalRotation(platform::Euler(10, -20, 15));
-                holder->SetLocalScale(k.holderScale);
-            }
-            rig.joints.push_back(&scene.CreateNode(name + "Joint0", holder));
-            rig.joints[0]->SetLocalPosition({0.1f, -0.2f, 0.05f});
-            rig.joints[0]->SetLocalRotation(platform::Euler(0, 5, 12));
-            for (vec3 offset : k.offsets) {
-                rig.joints.push_back(&scene.CreateNode(name + "Joint", rig.joints.back()));
-                rig.joints.back()->SetLocalPosition(offset);
-                rig.joints.back()->SetLocalRotation(platform::Euler(3, 0, -8));
-            }
-            if (k.pole == PoleAt::scene) {
-                rig.pole = &scene.CreateNode(name + "Pole");
-                rig.pole->SetPosition(rig.joints[0]->Position() + vec3(0.5f, -1.5f, 0.3f));
-            } else if (k.pole == PoleAt::root) {
-                rig.pole = &scene.CreateNode(name + "Pole", rig.joints[0]);
-                rig.pole->SetLocalPosition({0.4f, -0.6f, 0.2f});
-            }
-            return rig;
+            return MakeTurnedRig(name, k.offsets, k.holder ? &k.holderScale : nullptr, {3, 0, -8}, k.pole);
         };
-        Rig viaNodes = makeRig("Nodes"), viaSolver = makeRig("Solver");
+        TurnedRig viaNodes = makeRig("Nodes"), viaSolver = makeRig("Solver");
         std::vector<quat> reference;
         for (Node* j : viaNodes.joints) reference.push_back(j->LocalRotation());
         Node& target = scene.CreateNode("Target");
@@ -418,7 +427,7 @@ TEST_F(FabrikSolverTest, AgreesExactlyWithTheSolveThroughTheNodes) {
                 target.SetPosition(goal);
                 SolveThroughNodes(viaNodes.joints, reference, target.Position(), viaNodes.pole, k.snapBack,
                                   solver);
-                solver.SolveNow();
+                solver.SolveNowGeneral();  // two bones take a direct path by default, checked below
                 for (std::size_t i = 0; i < viaNodes.joints.size(); ++i) {
                     quat expected = viaNodes.joints[i]->LocalRotation();
                     quat actual = viaSolver.joints[i]->LocalRotation();
@@ -426,6 +435,89 @@ TEST_F(FabrikSolverTest, AgreesExactlyWithTheSolveThroughTheNodes) {
                         << "joint " << i << " at share " << share << ", angle " << a << ": " << expected.w
                         << " " << expected.x << " " << expected.y << " " << expected.z << " vs " << actual.w
                         << " " << actual.x << " " << actual.y << " " << actual.z;
+                }
+            }
+    }
+}
+
+TEST_F(FabrikSolverTest, TwoBonesBuiltDirectlyAgreeWithTheGeneralSolveToRounding) {
+    // Two rigs alike, one solved by the direct two-bone path, one by the general one, compared in every
+    // joint's world position and local rotation after each solve.
+    struct Case {
+        const char* name;
+        std::vector<vec3> offsets;
+        vec3 turn;  // Euler degrees of each joint after the root, as it starts
+        bool holder;
+        vec3 holderScale;
+        PoleAt pole;
+        float snapBack;
+    };
+    const std::vector<vec3> bent = {{0.5f, 0.05f, 0}, {0.4f, -0.05f, 0}};
+    const std::vector<vec3> straight = {{0.5f, 0, 0}, {0.4f, 0, 0}};
+    const Case cases[] = {
+        {"bent, pole", bent, {3, 0, -8}, true, vec3(1.2f), PoleAt::scene, 1},
+        {"bent, no pole", bent, {3, 0, -8}, true, vec3(1.2f), PoleAt::none, 1},
+        {"bent, pole on the line", bent, {3, 0, -8}, true, vec3(1.2f), PoleAt::line, 1},
+        {"straight, no pole", straight, {0, 0, 0}, true, vec3(1), PoleAt::none, 1},
+        {"straight, pole", straight, {0, 0, 0}, false, vec3(1), PoleAt::scene, 1},
+        {"folded, no pole", bent, {0, 20, 150}, true, vec3(1), PoleAt::none, 1},
+        {"non-uniform holder, pole", bent, {3, 0, -8}, true, {1.3f, 0.8f, 1.1f}, PoleAt::scene, 1},
+        {"pole on the root, partial snap back", bent, {3, 0, -8}, true, vec3(1.1f), PoleAt::root, 0.5f},
+        {"mirrored holder, pole",
+         {{0.5f, 0.1f, 0.05f}, {0.6f, -0.1f, 0}},
+         {3, 0, -8},
+         true,
+         {-1, 1, 1},
+         PoleAt::scene,
+         1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        struct Rig : TurnedRig {
+            FabrikSolver* solver = nullptr;
+        };
+        Node& target = scene.CreateNode("Target");
+        auto makeRig = [&](const std::string& name) {
+            Rig rig{MakeTurnedRig(name, k.offsets, k.holder ? &k.holderScale : nullptr, k.turn, k.pole)};
+            rig.solver = &rig.joints.back()->AddComponent<FabrikSolver>();
+            rig.solver->target = &target;
+            rig.solver->pole = rig.pole;
+            rig.solver->snapBackStrength = k.snapBack;
+            return rig;
+        };
+        Rig direct = makeRig("Direct"), general = makeRig("General");
+
+        vec3 root = direct.joints[0]->Position();
+        float a = glm::distance(root, direct.joints[1]->Position());
+        float b = glm::distance(direct.joints[1]->Position(), direct.joints[2]->Position());
+        // On the root, inside the bones' difference, folded close, part way, nearly stretched and
+        // out of reach; all round and out of the plane.
+        for (float distance :
+             {0.0f, 0.5f * std::fabs(a - b), 0.2f * (a + b), 0.5f * (a + b), 0.97f * (a + b), 1.5f * (a + b)})
+            for (int turn = 0; turn < 8; ++turn) {
+                float angle = glm::radians(45.0f * turn + 10.0f);
+                vec3 goal =
+                    root +
+                    glm::normalize(vec3(std::cos(angle), std::sin(angle), 0.3f * (turn % 3 - 1))) * distance;
+                target.SetPosition(goal);
+                if (k.pole == PoleAt::line)
+                    for (Node* pole : {direct.pole, general.pole})
+                        pole->SetPosition(root + 2.0f * (goal - root));
+                // Both start from the same pose, so a partial snap back carries no earlier rounding
+                // into a fold that magnifies it.
+                for (std::size_t i = 0; i < direct.joints.size(); ++i)
+                    direct.joints[i]->SetLocalRotation(general.joints[i]->LocalRotation());
+                direct.solver->SolveNow();
+                general.solver->SolveNowGeneral();
+                for (std::size_t i = 0; i < direct.joints.size(); ++i) {
+                    vec3 d = direct.joints[i]->Position(), g = general.joints[i]->Position();
+                    EXPECT_LE(glm::distance(d, g), 1e-5f)
+                        << "joint " << i << " at distance " << distance << ", turn " << turn;
+                    quat dr = direct.joints[i]->LocalRotation(), gr = general.joints[i]->LocalRotation();
+                    if (glm::dot(dr, gr) < 0) gr = -gr;  // the same rotation
+                    EXPECT_LE(glm::length(glm::vec4(dr.x - gr.x, dr.y - gr.y, dr.z - gr.z, dr.w - gr.w)),
+                              1e-5f)
+                        << "joint " << i << " at distance " << distance << ", turn " << turn;
                 }
             }
     }
