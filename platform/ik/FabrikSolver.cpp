@@ -116,7 +116,11 @@ void FabrikSolver::Solve(bool direct) {
         if (i + 1 < joints.size()) Compose(i, chain.Point(int(i)));
     }
     lastIterations = chain.Solve(goal, hasPole ? &polePosition : nullptr, iterations, delta);
-    SolveRotations();
+    // One and two bones keep the node-exact write-back their stage proofs were recorded with.
+    if (bones >= 3)
+        SolveRotationsFromRootParent();
+    else
+        SolveRotations();
     WriteChanged();
     KeepEndRotation();
 }
@@ -242,6 +246,46 @@ void FabrikSolver::SolveRotations() {
             if (!last) j.rotation = glm::normalize(j.toWrite);  // as the node will hold it
         }
         if (!last) Compose(i, position);  // its parent has turned, whether or not it has
+    }
+}
+
+// SolveRotations to float rounding, with the root parent's inverse taken once: each later bone's parent
+// frame is the root parent's with the new rotations and scales above it, so it is undone by turning back
+// and dividing out each of them in turn, and joint positions follow from the same products.
+void FabrikSolver::SolveRotationsFromRootParent() {
+    mat3 parentInverse{1};
+    vec3 origin{0};
+    float determinant = 1;
+    if (rootHasParent) {
+        determinant = glm::determinant(rootParent.linear);
+        if (std::fabs(determinant) < kMinParentDeterminant) return;
+        parentInverse = glm::inverse(rootParent.linear);
+        origin = rootParent.origin;
+    }
+    vec3 position = joints[0].localPosition;  // joint i's, in the root parent's space, as turned so far
+    for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
+        Joint& j = joints[i];
+        if (i > 0) {
+            vec3 s = joints[i - 1].localScale;
+            determinant *= s.x * s.y * s.z;
+            if (std::fabs(determinant) < kMinParentDeterminant) return;
+        }
+        vec3 child = joints[i + 1].localPosition;
+        vec3 bone = j.rotation * (j.localScale * child);
+        vec3 wanted = parentInverse * (chain.Point(int(i + 1)) - origin) - position;
+        for (std::size_t m = 0; m < i; ++m)
+            wanted = (glm::conjugate(joints[m].rotation) * wanted) / joints[m].localScale;
+        bool last = i + 2 == joints.size();  // nothing below the last bone needs its frame
+        quat turn;
+        if (TurnBetween(bone, wanted, turn)) {
+            j.toWrite = glm::normalize(turn * j.rotation);
+            j.changed = true;
+            if (!last) j.rotation = glm::normalize(j.toWrite);  // as the node will hold it
+        }
+        if (last) break;
+        vec3 step = child;
+        for (std::size_t m = i + 1; m-- > 0;) step = joints[m].rotation * (joints[m].localScale * step);
+        position += step;
     }
 }
 

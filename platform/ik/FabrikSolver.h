@@ -94,6 +94,7 @@ private:
     const Frame& ParentFrame(std::size_t i) const;
     vec3 JointPosition(std::size_t i) const;
     void SolveRotations();
+    void SolveRotationsFromRootParent();
     void WriteChanged();
     void KeepEndRotation();
 
