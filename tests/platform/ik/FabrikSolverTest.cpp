@@ -397,6 +397,7 @@ TEST_F(FabrikSolverTest, AgreesWithTheSolveThroughTheNodes) {
         {"three bones, non-uniform", three, true, {1.3f, 0.8f, 1.1f}, PoleAt::scene, 1},
         {"mirrored, no pole", {{0.5f, 0.1f, 0.05f}, {0.4f, -0.1f, 0}}, true, {-1, 1, 1}, PoleAt::none, 1},
         {"no holder, partial snap back", three, false, vec3(1), PoleAt::scene, 0.5f},
+        {"three bones, mirrored, no pole", three, true, {-1, 1.2f, 1}, PoleAt::none, 1},
         {"pole on the root, partial snap back", two, true, vec3(1.1f), PoleAt::root, 0.5f},
         {"one bone", {{0.6f, 0.1f, 0}}, true, vec3(0.9f), PoleAt::none, 1},
     };
