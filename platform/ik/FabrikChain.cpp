@@ -239,8 +239,14 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
         vec3 axis = Normalize(vec3(bend.x, bend.y, bend.z) * (bend.w < 0 ? -1.0f : 1.0f));
         joints[i].bendAngle = axis == kVec3Zero ? 0.0f : angle;
         joints[i].bendAxis = glm::inverse(frame) * axis;
-        joints[i].bendRotation =
-            joints[i].bendAngle > 0 ? glm::angleAxis(angle, joints[i].bendAxis) : kQuatIdentity;
+        if (joints[i].bendAngle <= 0)
+            joints[i].bendRotation = kQuatIdentity;
+        else if (last >= 3)
+            // The same turn with no sine or cosine: the bend itself, w made positive as acos took it,
+            // brought into the first bone's frame.
+            joints[i].bendRotation = glm::conjugate(frame) * (bend.w < 0 ? -bend : bend) * frame;
+        else
+            joints[i].bendRotation = glm::angleAxis(angle, joints[i].bendAxis);
         if (joints[i].bendAngle > largestBend)
             largestBend = joints[i].bendAngle, foldAxis = joints[i].bendAxis;
         frame = glm::normalize(bend * frame);
@@ -347,9 +353,19 @@ void FabrikChain::ApplyPole(vec3 polePosition) {
     if (poleSideLength <= kPoleOnLineShare * glm::length(toPole) || !HasDirection(poleSideLength)) return;
     vec3 bendSide{0};
     for (int i = 1; i < last; ++i) bendSide += Perpendicular(joints[i].position - root, axis);
-    if (!HasDirection(glm::length(bendSide))) return;
-    float angle = std::atan2(glm::dot(axis, glm::cross(bendSide, poleSide)), glm::dot(bendSide, poleSide));
-    quat turn = glm::angleAxis(angle, axis);
+    float bendSideLength = glm::length(bendSide);
+    if (!HasDirection(bendSideLength)) return;
+    float sine = glm::dot(axis, glm::cross(bendSide, poleSide)), cosine = glm::dot(bendSide, poleSide);
+    quat turn;
+    if (last >= 3) {
+        // The half-angle turn from the two sides' products alone, about the line; half a turn where
+        // they face apart.
+        float w = bendSideLength * poleSideLength + cosine;
+        turn = w > 1e-6f * bendSideLength * poleSideLength ? glm::normalize(quat(w, axis * sine))
+                                                           : quat(0, axis.x, axis.y, axis.z);
+    } else {
+        turn = glm::angleAxis(std::atan2(sine, cosine), axis);
+    }
     for (int i = 1; i < last; ++i) joints[i].position = root + turn * (joints[i].position - root);
 }
 
