@@ -239,14 +239,8 @@ void FabrikChain::FoldToReach(vec3 goal, float tolerance, bool asMeasured) {
         vec3 axis = Normalize(vec3(bend.x, bend.y, bend.z) * (bend.w < 0 ? -1.0f : 1.0f));
         joints[i].bendAngle = axis == kVec3Zero ? 0.0f : angle;
         joints[i].bendAxis = glm::inverse(frame) * axis;
-        if (joints[i].bendAngle <= 0)
-            joints[i].bendRotation = kQuatIdentity;
-        else if (last >= 3)
-            // The same turn with no sine or cosine: the bend itself, w made positive as acos took it,
-            // brought into the first bone's frame.
-            joints[i].bendRotation = glm::conjugate(frame) * (bend.w < 0 ? -bend : bend) * frame;
-        else
-            joints[i].bendRotation = glm::angleAxis(angle, joints[i].bendAxis);
+        joints[i].bendRotation =
+            joints[i].bendAngle > 0 ? glm::angleAxis(angle, joints[i].bendAxis) : kQuatIdentity;
         if (joints[i].bendAngle > largestBend)
             largestBend = joints[i].bendAngle, foldAxis = joints[i].bendAxis;
         frame = glm::normalize(bend * frame);
@@ -358,8 +352,8 @@ void FabrikChain::ApplyPole(vec3 polePosition) {
     float sine = glm::dot(axis, glm::cross(bendSide, poleSide)), cosine = glm::dot(bendSide, poleSide);
     quat turn;
     if (last >= 3) {
-        // The half-angle turn from the two sides' products alone, about the line; half a turn where
-        // they face apart.
+        // The half-angle turn from the two sides' products alone (sine and cosine times both their
+        // lengths), about the line; half a turn where they face apart.
         float w = bendSideLength * poleSideLength + cosine;
         turn = w > 1e-6f * bendSideLength * poleSideLength ? glm::normalize(quat(w, axis * sine))
                                                            : quat(0, axis.x, axis.y, axis.z);

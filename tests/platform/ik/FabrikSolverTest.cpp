@@ -219,13 +219,22 @@ TEST_F(FabrikSolverTest, PoleDecidesTheBendSide) {
 }
 
 TEST_F(FabrikSolverTest, PoleBendsEveryInnerJointOfALongerChain) {
-    Chain c = MakeChain({{0.5f, 0.05f, 0}, {0.5f, 0, 0}, {0.5f, -0.05f, 0}}, vec3(0), true);
-    c.pole->SetPosition({0.75f, -2, 0});
-    c.target->SetPosition({1.0f, 0, 0});
-    c.solver->SolveNow();
-    EXPECT_LT(c.joints[1]->Position().y, 0.0f);
-    EXPECT_LT(c.joints[2]->Position().y, 0.0f);
-    EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+    // The pose bends toward +y: a pole on that side, on the opposite one (half a turn) and out of the
+    // plane, where the bend turns a quarter.
+    const vec3 poles[] = {{0.75f, 2, 0}, {0.75f, -2, 0}, {0.75f, 0, 2}};
+    for (vec3 pole : poles) {
+        SCOPED_TRACE("pole " + std::to_string(pole.y) + " " + std::to_string(pole.z));
+        Chain c = MakeChain({{0.5f, 0.05f, 0}, {0.5f, 0, 0}, {0.5f, -0.05f, 0}}, vec3(0), true);
+        c.pole->SetPosition(pole);
+        c.target->SetPosition({1.0f, 0, 0});
+        c.solver->SolveNow();
+        for (int i : {1, 2}) {
+            vec3 side = c.joints[i]->Position() * vec3(0, 1, 1);
+            EXPECT_GT(glm::dot(side, glm::normalize(pole * vec3(0, 1, 1))), 0.1f) << "joint " << i;
+            EXPECT_NEAR(glm::length(glm::cross(side, pole * vec3(0, 1, 1))), 0.0f, 1e-4f) << "joint " << i;
+        }
+        EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+    }
 }
 
 TEST_F(FabrikSolverTest, ATargetMovingSmoothlyMovesTheJointsSmoothly) {
