@@ -111,9 +111,13 @@ void FabrikSolver::Solve(bool direct) {
     bool hasPole = pole && IsFinite(polePosition = pole->Position());
 
     if (direct && bones == 2 && SolveTwoBones(goal, hasPole ? &polePosition : nullptr)) return;
-    for (std::size_t i = 0; i < joints.size(); ++i) {
-        chain.Point(int(i)) = JointPosition(i);
-        if (i + 1 < joints.size()) Compose(i, chain.Point(int(i)));
+    if (bones >= 3) {
+        PlacePointsFromRootParent();
+    } else {
+        for (std::size_t i = 0; i < joints.size(); ++i) {
+            chain.Point(int(i)) = JointPosition(i);
+            if (i + 1 < joints.size()) Compose(i, chain.Point(int(i)));
+        }
     }
     lastIterations = chain.Solve(goal, hasPole ? &polePosition : nullptr, iterations, delta);
     // One and two bones keep the node-exact write-back their stage proofs were recorded with.
@@ -270,8 +274,7 @@ void FabrikSolver::SolveRotationsFromRootParent() {
             determinant *= s.x * s.y * s.z;
             if (std::fabs(determinant) < kMinParentDeterminant) return;
         }
-        vec3 child = joints[i + 1].localPosition;
-        vec3 bone = j.rotation * (j.localScale * child);
+        vec3 bone = j.rotation * (j.localScale * joints[i + 1].localPosition);
         vec3 wanted = parentInverse * (chain.Point(int(i + 1)) - origin) - position;
         for (std::size_t m = 0; m < i; ++m)
             wanted = (glm::conjugate(joints[m].rotation) * wanted) / joints[m].localScale;
@@ -283,9 +286,23 @@ void FabrikSolver::SolveRotationsFromRootParent() {
             if (!last) j.rotation = glm::normalize(j.toWrite);  // as the node will hold it
         }
         if (last) break;
-        vec3 step = child;
-        for (std::size_t m = i + 1; m-- > 0;) step = joints[m].rotation * (joints[m].localScale * step);
-        position += step;
+        position += BoneInRootParent(i);
+    }
+}
+
+vec3 FabrikSolver::BoneInRootParent(std::size_t i) const {
+    vec3 bone = joints[i + 1].localPosition;
+    for (std::size_t m = i + 1; m-- > 0;) bone = joints[m].rotation * (joints[m].localScale * bone);
+    return bone;
+}
+
+// The chain's points as JointPosition gives them, to float rounding, from rotations and scales alone
+// in place of composed matrices; for the chains whose rotations are written back the same way.
+void FabrikSolver::PlacePointsFromRootParent() {
+    vec3 position = joints[0].localPosition;  // in the root parent's space
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        chain.Point(int(i)) = rootHasParent ? rootParent.linear * position + rootParent.origin : position;
+        if (i + 1 < joints.size()) position += BoneInRootParent(i);
     }
 }
 

@@ -95,6 +95,8 @@ private:
     vec3 JointPosition(std::size_t i) const;
     void SolveRotations();
     void SolveRotationsFromRootParent();
+    vec3 BoneInRootParent(std::size_t i) const;  // joint i + 1 less joint i, in the root parent's space
+    void PlacePointsFromRootParent();
     void WriteChanged();
     void KeepEndRotation();
 
