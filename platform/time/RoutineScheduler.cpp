@@ -130,7 +130,7 @@ void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
         case Kind::Frame:
             SetWait(h, Wait::Frame);
             h.mark = Time::frameCount;
-            frameQueue.Push(entry);
+            PushFrameWait(entry);
             break;
         case Kind::Scaled:
         case Kind::Realtime: {
@@ -156,7 +156,7 @@ void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
                 untilQueue.Push(entry);
             } else {
                 SetWait(h, Wait::Frame);
-                frameQueue.Push(entry);
+                PushFrameWait(entry);
             }
             break;
         case Kind::Routine:
@@ -177,6 +177,14 @@ bool RoutineScheduler::FileRoutineWait(std::uint32_t index, RoutineHandle target
         std::erase_if(routineWaiters, [this](const RoutineWaitEntry& w) { return !Current(w.entry); });
     routineWaiters.push_back({{records[index].sequence, index, h.state.ticket}, target});
     return true;
+}
+
+void RoutineScheduler::PushFrameWait(const Entry& e) {
+    if (frameQueueFrame != Time::frameCount) {
+        frameQueueDue = frameQueue.entries.size();
+        frameQueueFrame = Time::frameCount;
+    }
+    frameQueue.Push(e);
 }
 
 void RoutineScheduler::PushTimer(std::vector<TimerEntry>& heap, Wait kind, const TimerEntry& e) {
@@ -262,7 +270,7 @@ void RoutineScheduler::Release(RoutineHandle ended, bool finishedNaturally) {
             std::push_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
             firstExtra = passExtra.front().sequence;
         } else {
-            frameQueue.Push(e);
+            releasedQueue.Push(e);  // due in the next pass, even one in this frame
         }
     }
 }
@@ -319,7 +327,7 @@ void RoutineScheduler::Requeue(const Entry& e) {
     const Record& r = records[e.index];
     switch (hot[e.index].state.wait) {
         case Wait::Frame:
-            frameQueue.Push(e);
+            PushFrameWait(e);
             break;
         case Wait::Until:
             untilQueue.Push(e);
@@ -379,8 +387,22 @@ void RoutineScheduler::ResumeFrame() {
     current = kNone;
     // This pass walks everything filed so far; what is filed while it runs goes to the next one.
     pass.entries.clear();
-    std::swap(pass, frameQueue);
-    frameQueue.sorted = true;
+    const std::int64_t frame = Time::frameCount;
+    std::vector<Entry>& queued = frameQueue.entries;
+    if (frameQueueFrame == frame && frameQueueDue < queued.size()) {
+        // Frame waits filed in this frame before the pass are due from the next one: they stay queued.
+        pass.entries.assign(queued.begin(), queued.begin() + std::ptrdiff_t(frameQueueDue));
+        pass.sorted = frameQueue.sorted;
+        queued.erase(queued.begin(), queued.begin() + std::ptrdiff_t(frameQueueDue));
+    } else {
+        std::swap(pass, frameQueue);
+        frameQueue.sorted = true;
+    }
+    frameQueueFrame = frame;  // all the frame queue holds from here on was filed in this frame
+    frameQueueDue = 0;
+    for (const Entry& e : releasedQueue.entries) pass.Push(e);
+    releasedQueue.entries.clear();
+    releasedQueue.sorted = true;
     PopDue(scaledTimers, Time::time, pass);
     PopDue(realTimers, Time::realtimeSinceStartup, pass);
     for (const Entry& e : untilQueue.entries) pass.Push(e);
@@ -417,13 +439,14 @@ void RoutineScheduler::TakeExtrasBefore(std::uint64_t sequence) {
 // The fast path is for a routine that waited a frame: its wait stays Frame while the step runs, so a
 // step that ends waiting a frame again needs no count bookkeeping and no switch. Its ticket stays too:
 // the entry that led here is used up by the walk itself, so no copy of it is left to go stale, and the
-// same entry is written back. Every other outcome leaves by the general path, which reads the wait as
+// same entry is written back. Nor is the filing frame kept: every frame wait in the pass is due (those
+// filed in this frame were held back when it began), so the mark of a frame wait is never read. Every
+// other outcome leaves by the general path, which reads the wait as
 // what it left (counts stay balanced, as every change of wait goes through SetWait).
 template <bool Prefetching>
 std::size_t RoutineScheduler::WalkPass() {
     Entry* const entries = pass.entries.data();  // the pass itself is never added to while it is walked
     const std::size_t count = pass.entries.size();
-    const std::int64_t frame = Time::frameCount;
     Entry* kept = entries;
     for (std::size_t i = 0; i < count; ++i) {
         if constexpr (Prefetching) Prefetch(entries, count, i);
@@ -440,7 +463,7 @@ std::size_t RoutineScheduler::WalkPass() {
         Hot* h = &hot[index];
         // One compare for all of it: current ticket, waiting a frame, alive, not running, no stop asked.
         const std::uint64_t due = std::bit_cast<std::uint64_t>(State{ticket, Wait::Frame, true, false, false});
-        if (std::bit_cast<std::uint64_t>(h->state) != due || h->mark >= frame) [[unlikely]] {
+        if (std::bit_cast<std::uint64_t>(h->state) != due) [[unlikely]] {
             current = kNone;
             Visit(entries[i]);
             continue;
@@ -452,7 +475,6 @@ std::size_t RoutineScheduler::WalkPass() {
         // Unchanged state: not stopped, no other wait filed. A finished step's wait reads Done.
         if (std::bit_cast<std::uint64_t>(h->state) == due && coroutine.promise().wait == Routine::WaitKind::Frame)
             [[likely]] {
-            h->mark = frame;
             *kept++ = {sequence, index, ticket};
         } else {
             current = kNone;

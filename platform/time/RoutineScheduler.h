@@ -73,7 +73,9 @@ private:
     struct Hot {
         Routine::Handle coroutine;
         RoutineOwner* owner = nullptr;  // here rather than in Record so a pass can prefetch it
-        std::int64_t mark = 0;          // frame (physics step for step waits) in which the wait was filed
+        // Frame (physics step for step waits) in which the wait was filed; not kept for frame waits,
+        // which the frame queue tells apart by itself.
+        std::int64_t mark = 0;
         State state;                    // compared as one word by the frame pass
     };
     struct Record {
@@ -121,6 +123,7 @@ private:
     // Files the wait the step ended on, or finishes the routine when it ended or was stopped.
     void AfterStep(std::uint32_t index, std::uint64_t sequence, Routine::Handle coroutine);
     void File(std::uint32_t index, std::uint64_t sequence);
+    void PushFrameWait(const Entry& e);
     void Visit(const Entry& e);
     void Prefetch(const Entry* entries, std::size_t count, std::size_t i) const;
     void Requeue(const Entry& e);
@@ -145,6 +148,11 @@ private:
     int waitCounts[int(Wait::Count)] = {};
 
     Queue frameQueue, untilQueue, physicsQueue;
+    // Frame waits filed before frameQueueFrame are the first frameQueueDue of the frame queue; those
+    // filed in it are due only in a later frame, so a pass in frameQueueFrame leaves them queued.
+    std::int64_t frameQueueFrame = -1;
+    std::size_t frameQueueDue = 0;
+    Queue releasedQueue;  // awaiting a stopped routine: due in the next pass whatever the frame
     Queue pass, physicsPass;          // the entries being walked now (buffers swapped with the queues)
     std::vector<Entry> mergeScratch;  // MergePassIntoFrameQueue's buffer, kept to spare the heap
     std::vector<Entry> passExtra;     // released during the pass after its cursor: a min-heap by sequence
