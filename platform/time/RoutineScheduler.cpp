@@ -446,39 +446,36 @@ void RoutineScheduler::TakeExtrasBefore(std::uint64_t sequence) {
 template <bool Prefetching>
 std::size_t RoutineScheduler::WalkPass() {
     Entry* const entries = pass.entries.data();  // the pass itself is never added to while it is walked
-    const std::size_t count = pass.entries.size();
+    Entry* const end = entries + pass.entries.size();
     Entry* kept = entries;
-    for (std::size_t i = 0; i < count; ++i) {
-        if constexpr (Prefetching) Prefetch(entries, count, i);
-        const std::uint64_t sequence = entries[i].sequence;
-        const std::uint32_t index = entries[i].index;
-        const std::uint32_t ticket = entries[i].ticket;
+    for (const Entry* e = entries; e != end; ++e) {
+        if constexpr (Prefetching) Prefetch(entries, std::size_t(end - entries), std::size_t(e - entries));
         // `current` still names the last step resumed here, which is over; anything that may stop or
         // resume routines is told that no step runs.
-        if (firstExtra < sequence) [[unlikely]] {
+        if (firstExtra < e->sequence) [[unlikely]] {
             current = kNone;
-            TakeExtrasBefore(sequence);
+            TakeExtrasBefore(e->sequence);
         }
-        passCursor = sequence;
-        Hot* h = &hot[index];
+        passCursor = e->sequence;
         // One compare for all of it: current ticket, waiting a frame, alive, not running, no stop asked.
-        const std::uint64_t due = std::bit_cast<std::uint64_t>(State{ticket, Wait::Frame, true, false, false});
-        if (std::bit_cast<std::uint64_t>(h->state) != due) [[unlikely]] {
+        const std::uint64_t due = std::bit_cast<std::uint64_t>(State{e->ticket, Wait::Frame, true, false, false});
+        if (std::bit_cast<std::uint64_t>(hot[e->index].state) != due) [[unlikely]] {
             current = kNone;
-            Visit(entries[i]);
+            Visit(*e);
             continue;
         }
-        const Routine::Handle coroutine = h->coroutine;
-        current = index;
+        const Routine::Handle coroutine = hot[e->index].coroutine;
+        current = e->index;
         coroutine.resume();
-        h = &hot[index];  // the step may have started routines and moved the records
+        // Read again rather than kept across the step: the step may have started routines and moved
+        // the records, and the entry is at hand in the pass.
         // Unchanged state: not stopped, no other wait filed. A finished step's wait reads Done.
-        if (std::bit_cast<std::uint64_t>(h->state) == due && coroutine.promise().wait == Routine::WaitKind::Frame)
-            [[likely]] {
-            *kept++ = {sequence, index, ticket};
+        if (std::bit_cast<std::uint64_t>(hot[e->index].state) == due &&
+            coroutine.promise().wait == Routine::WaitKind::Frame) [[likely]] {
+            *kept++ = *e;
         } else {
             current = kNone;
-            AfterStep(index, sequence, coroutine);
+            AfterStep(e->index, e->sequence, coroutine);
         }
     }
     current = kNone;
