@@ -129,14 +129,14 @@ void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
     switch (p.wait) {
         case Kind::Frame:
             SetWait(h, Wait::Frame);
-            h.mark = Time::frameCount;
+            records[index].mark = Time::frameCount;
             PushFrameWait(entry);
             break;
         case Kind::Scaled:
         case Kind::Realtime: {
             bool scaled = p.wait == Kind::Scaled;
             SetWait(h, scaled ? Wait::Scaled : Wait::Realtime);
-            h.mark = Time::frameCount;
+            records[index].mark = Time::frameCount;
             Record& r = records[index];
             r.wake = (scaled ? Time::time : Time::realtimeSinceStartup) + double(p.seconds);
             PushTimer(scaled ? scaledTimers : realTimers, h.state.wait, {r.wake, entry});
@@ -144,13 +144,13 @@ void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
         }
         case Kind::Physics:
             SetWait(h, Wait::Physics);
-            h.mark = Time::physicsStepCount;
+            records[index].mark = Time::physicsStepCount;
             Prune(physicsQueue, Wait::Physics);
             physicsQueue.Push(entry);
             break;
         case Kind::Until:
             assert(records[index].until.ready && "WaitUntil needs a ready function");
-            h.mark = Time::frameCount;
+            records[index].mark = Time::frameCount;
             if (records[index].until.ready) {
                 SetWait(h, Wait::Until);
                 untilQueue.Push(entry);
@@ -171,7 +171,7 @@ bool RoutineScheduler::FileRoutineWait(std::uint32_t index, RoutineHandle target
     Hot& h = hot[index];
     h.coroutine.promise().wait = Routine::WaitKind::Routine;
     SetWait(h, Wait::Routine);
-    h.mark = Time::frameCount;
+    records[index].mark = Time::frameCount;
     // Waiters of routines that never end and are stopped themselves leave stale entries; sweep them.
     if (routineWaiters.size() > 64 && routineWaiters.size() > 2 * std::size_t(waitCounts[int(Wait::Routine)]))
         std::erase_if(routineWaiters, [this](const RoutineWaitEntry& w) { return !Current(w.entry); });
@@ -264,7 +264,7 @@ void RoutineScheduler::Release(RoutineHandle ended, bool finishedNaturally) {
         // Resumes in the next resume pass: later in this one when the pass has not reached it yet.
         Hot& w = hot[e.index];
         SetWait(w, Wait::Frame);
-        w.mark = Time::frameCount - 1;
+        records[e.index].mark = Time::frameCount - 1;
         if (inFramePass && e.sequence > passCursor) {
             passExtra.push_back(e);
             std::push_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
@@ -347,7 +347,7 @@ void RoutineScheduler::Visit(const Entry& e) {
     if (!Current(e)) return;  // stopped, or resumed some other way since it was filed
     const Hot& h = hot[e.index];
     // Filed during this frame (before the pass, or in it): due from the next one on.
-    if (h.mark >= Time::frameCount) {
+    if (records[e.index].mark >= Time::frameCount) {
         Requeue(e);
         return;
     }
@@ -510,7 +510,7 @@ void RoutineScheduler::ResumePhysicsStep() {
         std::sort(physicsPass.entries.begin(), physicsPass.entries.end(), EarlierStart<Entry, Entry>);
     for (const Entry& e : physicsPass.entries) {
         if (!Current(e)) continue;
-        if (hot[e.index].mark >= Time::physicsStepCount) {
+        if (records[e.index].mark >= Time::physicsStepCount) {
             physicsQueue.Push(e);  // filed after this step began: waits for the next one
             continue;
         }

@@ -73,14 +73,14 @@ private:
     struct Hot {
         Routine::Handle coroutine;
         RoutineOwner* owner = nullptr;  // here rather than in Record so a pass can prefetch it
-        // Frame (physics step for step waits) in which the wait was filed; not kept for frame waits,
-        // which the frame queue tells apart by itself.
-        std::int64_t mark = 0;
         State state;                    // compared as one word by the frame pass
     };
     struct Record {
         std::uint64_t sequence = 0;  // start order
         double wake = 0;             // timed waits: clock reading at which it is due
+        // Frame (physics step for step waits) in which the wait was filed; not kept for frame waits,
+        // which the frame queue tells apart by itself, so the frame pass never reads it.
+        std::int64_t mark = 0;
         WaitUntil until{};
         std::uint32_t generation = 1;
         std::uint32_t prevOwned = kNone, nextOwned = kNone;
