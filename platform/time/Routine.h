@@ -55,8 +55,9 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    /// What a step ended waiting for; the scheduler files it when the step returns.
-    enum class WaitKind : std::uint8_t { Frame, Scaled, Realtime, Physics, Until, Routine };
+    /// What a step ended waiting for; the scheduler files it when the step returns. Done once the body
+    /// has returned, so the scheduler's fast path tells a finished step by this one field.
+    enum class WaitKind : std::uint8_t { Frame, Scaled, Realtime, Physics, Until, Routine, Done };
 
     /// Awaiter for another routine: resumes when it ends (at once if it already has).
     struct RoutineAwaiter {
@@ -79,7 +80,7 @@ public:
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() noexcept {}
+        void return_void() noexcept { wait = WaitKind::Done; }
         [[noreturn]] void unhandled_exception() noexcept { std::terminate(); }
 
         std::suspend_always await_transform(NextFrame) noexcept {

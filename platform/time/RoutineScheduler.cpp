@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <iterator>
 
@@ -33,8 +34,8 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::SetWait(Hot& h, Wait wait) {
-    --waitCounts[int(h.wait)];
-    h.wait = wait;
+    --waitCounts[int(h.state.wait)];
+    h.state.wait = wait;
     ++waitCounts[int(wait)];
 }
 
@@ -56,9 +57,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner, Rout
     Record& r = records[index];
     Hot& h = hot[index];
     h.coroutine = routine.Release();
-    h.alive = true;
-    h.running = false;
-    h.stopRequested = false;
+    h.state.alive = true;
+    h.state.running = false;
+    h.state.stopRequested = false;
     h.coroutine.promise().scheduler = this;
     h.coroutine.promise().record = index;
     h.owner = owner;
@@ -95,13 +96,17 @@ void RoutineScheduler::Unlink(std::uint32_t index) {
 }
 
 void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t sequence) {
-    Hot* h = &hot[index];
-    h->running = true;
-    ++h->ticket;  // whatever entry led here is used up
-    SetWait(*h, Wait::None);
-    Routine::Handle coroutine = h->coroutine;
+    Hot& h = hot[index];
+    ++h.state.ticket;  // whatever entry led here is used up
+    SetWait(h, Wait::None);
+    const Routine::Handle coroutine = h.coroutine;
+    // A step started or released from another one nests: the outer step stays running under it.
+    const std::uint32_t outer = current;
+    if (outer != kNone) hot[outer].state.running = true;
+    current = index;
     coroutine.resume();
-    hot[index].running = false;  // the step may have started routines and moved the records
+    current = outer;
+    if (outer != kNone) hot[outer].state.running = false;  // the step may have moved the records
     AfterStep(index, sequence, coroutine);
 }
 
@@ -110,7 +115,7 @@ void RoutineScheduler::AfterStep(std::uint32_t index, std::uint64_t sequence, Ro
     // stopped it: the routines awaiting it resume at once.
     if (coroutine.done())
         Finish(index, true);
-    else if (hot[index].stopRequested)
+    else if (hot[index].state.stopRequested)
         Finish(index, false);
     else
         File(index, sequence);
@@ -120,42 +125,44 @@ void RoutineScheduler::File(std::uint32_t index, std::uint64_t sequence) {
     using Kind = Routine::WaitKind;
     Hot& h = hot[index];
     const Routine::promise_type& p = h.coroutine.promise();
-    const Entry entry{sequence, index, h.ticket};
+    const Entry entry{sequence, index, h.state.ticket};
     switch (p.wait) {
         case Kind::Frame:
             SetWait(h, Wait::Frame);
-            h.mark = Time::frameCount;
-            frameQueue.Push(entry);
+            records[index].mark = Time::frameCount;
+            PushFrameWait(entry);
             break;
         case Kind::Scaled:
         case Kind::Realtime: {
             bool scaled = p.wait == Kind::Scaled;
             SetWait(h, scaled ? Wait::Scaled : Wait::Realtime);
-            h.mark = Time::frameCount;
+            records[index].mark = Time::frameCount;
             Record& r = records[index];
             r.wake = (scaled ? Time::time : Time::realtimeSinceStartup) + double(p.seconds);
-            PushTimer(scaled ? scaledTimers : realTimers, h.wait, {r.wake, entry});
+            PushTimer(scaled ? scaledTimers : realTimers, h.state.wait, {r.wake, entry});
             break;
         }
         case Kind::Physics:
             SetWait(h, Wait::Physics);
-            h.mark = Time::physicsStepCount;
+            records[index].mark = Time::physicsStepCount;
             Prune(physicsQueue, Wait::Physics);
             physicsQueue.Push(entry);
             break;
         case Kind::Until:
             assert(records[index].until.ready && "WaitUntil needs a ready function");
-            h.mark = Time::frameCount;
+            records[index].mark = Time::frameCount;
             if (records[index].until.ready) {
                 SetWait(h, Wait::Until);
                 untilQueue.Push(entry);
             } else {
                 SetWait(h, Wait::Frame);
-                frameQueue.Push(entry);
+                PushFrameWait(entry);
             }
             break;
         case Kind::Routine:
             break;  // filed by FileRoutineWait while the step ran
+        case Kind::Done:
+            break;  // AfterStep finishes it
     }
 }
 
@@ -164,12 +171,20 @@ bool RoutineScheduler::FileRoutineWait(std::uint32_t index, RoutineHandle target
     Hot& h = hot[index];
     h.coroutine.promise().wait = Routine::WaitKind::Routine;
     SetWait(h, Wait::Routine);
-    h.mark = Time::frameCount;
+    records[index].mark = Time::frameCount;
     // Waiters of routines that never end and are stopped themselves leave stale entries; sweep them.
     if (routineWaiters.size() > 64 && routineWaiters.size() > 2 * std::size_t(waitCounts[int(Wait::Routine)]))
         std::erase_if(routineWaiters, [this](const RoutineWaitEntry& w) { return !Current(w.entry); });
-    routineWaiters.push_back({{records[index].sequence, index, h.ticket}, target});
+    routineWaiters.push_back({{records[index].sequence, index, h.state.ticket}, target});
     return true;
+}
+
+void RoutineScheduler::PushFrameWait(const Entry& e) {
+    if (frameQueueFrame != Time::frameCount) {
+        frameQueueDue = frameQueue.entries.size();
+        frameQueueFrame = Time::frameCount;
+    }
+    frameQueue.Push(e);
 }
 
 void RoutineScheduler::PushTimer(std::vector<TimerEntry>& heap, Wait kind, const TimerEntry& e) {
@@ -205,11 +220,11 @@ void RoutineScheduler::Finish(std::uint32_t index, bool finishedNaturally) {
     Routine::Handle coroutine = h.coroutine;
     Unlink(index);
     SetWait(h, Wait::None);
-    ++h.ticket;
+    ++h.state.ticket;
     h.coroutine = nullptr;
-    h.alive = false;
-    h.running = false;
-    h.stopRequested = false;
+    h.state.alive = false;
+    h.state.running = false;
+    h.state.stopRequested = false;
     r.generation = r.generation == UINT32_MAX ? 1 : r.generation + 1;
     freeRecords.push_back(index);
     --activeCount;
@@ -249,12 +264,13 @@ void RoutineScheduler::Release(RoutineHandle ended, bool finishedNaturally) {
         // Resumes in the next resume pass: later in this one when the pass has not reached it yet.
         Hot& w = hot[e.index];
         SetWait(w, Wait::Frame);
-        w.mark = Time::frameCount - 1;
+        records[e.index].mark = Time::frameCount - 1;
         if (inFramePass && e.sequence > passCursor) {
             passExtra.push_back(e);
             std::push_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
+            firstExtra = passExtra.front().sequence;
         } else {
-            frameQueue.Push(e);
+            releasedQueue.Push(e);  // due in the next pass, even one in this frame
         }
     }
 }
@@ -263,8 +279,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
     Unlink(handle.index);
     Hot& h = hot[handle.index];
-    if (h.running) {
-        h.stopRequested = true;  // destroyed by Resume once the running step suspends
+    if (IsCurrentStep(handle.index)) {
+        h.state.stopRequested = true;  // destroyed by Resume once the running step suspends
         return;
     }
     Finish(handle.index, false);
@@ -297,21 +313,21 @@ void RoutineScheduler::StopAll() {
     std::uint64_t startedBefore = nextSequence;
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
-        if (hot[i].alive && r.sequence < startedBefore) Stop({i, r.generation});
+        if (hot[i].state.alive && r.sequence < startedBefore) Stop({i, r.generation});
     }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     if (handle.Empty() || handle.index >= records.size()) return false;
     const Hot& h = hot[handle.index];
-    return h.alive && records[handle.index].generation == handle.generation && !h.stopRequested;
+    return h.state.alive && records[handle.index].generation == handle.generation && !h.state.stopRequested;
 }
 
 void RoutineScheduler::Requeue(const Entry& e) {
     const Record& r = records[e.index];
-    switch (hot[e.index].wait) {
+    switch (hot[e.index].state.wait) {
         case Wait::Frame:
-            frameQueue.Push(e);
+            PushFrameWait(e);
             break;
         case Wait::Until:
             untilQueue.Push(e);
@@ -331,11 +347,11 @@ void RoutineScheduler::Visit(const Entry& e) {
     if (!Current(e)) return;  // stopped, or resumed some other way since it was filed
     const Hot& h = hot[e.index];
     // Filed during this frame (before the pass, or in it): due from the next one on.
-    if (h.mark >= Time::frameCount) {
+    if (records[e.index].mark >= Time::frameCount) {
         Requeue(e);
         return;
     }
-    if (h.wait == Wait::Until) {
+    if (h.state.wait == Wait::Until) {
         const WaitUntil& until = records[e.index].until;
         if (!until.ready(until.context)) {
             Requeue(e);
@@ -365,10 +381,28 @@ void RoutineScheduler::Visit(const Entry& e) {
 void RoutineScheduler::ResumeFrame() {
     if (inFramePass) return;
     inFramePass = true;
+    // Called from a step: that step stays running under the whole pass, whose own steps are outermost.
+    const std::uint32_t outer = current;
+    if (outer != kNone) hot[outer].state.running = true;
+    current = kNone;
     // This pass walks everything filed so far; what is filed while it runs goes to the next one.
     pass.entries.clear();
-    std::swap(pass, frameQueue);
-    frameQueue.sorted = true;
+    const std::int64_t frame = Time::frameCount;
+    std::vector<Entry>& queued = frameQueue.entries;
+    if (frameQueueFrame == frame && frameQueueDue < queued.size()) {
+        // Frame waits filed in this frame before the pass are due from the next one: they stay queued.
+        pass.entries.assign(queued.begin(), queued.begin() + std::ptrdiff_t(frameQueueDue));
+        pass.sorted = frameQueue.sorted;
+        queued.erase(queued.begin(), queued.begin() + std::ptrdiff_t(frameQueueDue));
+    } else {
+        std::swap(pass, frameQueue);
+        frameQueue.sorted = true;
+    }
+    frameQueueFrame = frame;  // all the frame queue holds from here on was filed in this frame
+    frameQueueDue = 0;
+    for (const Entry& e : releasedQueue.entries) pass.Push(e);
+    releasedQueue.entries.clear();
+    releasedQueue.sorted = true;
     PopDue(scaledTimers, Time::time, pass);
     PopDue(realTimers, Time::realtimeSinceStartup, pass);
     for (const Entry& e : untilQueue.entries) pass.Push(e);
@@ -382,57 +416,70 @@ void RoutineScheduler::ResumeFrame() {
     // pass touches outgrows the caches; below that its instructions cost more than it saves.
     constexpr std::size_t kPrefetchFromCount = 4096;
     std::size_t kept = pass.entries.size() >= kPrefetchFromCount ? WalkPass<true>() : WalkPass<false>();
-    while (!passExtra.empty()) TakeExtra();
+    TakeExtrasBefore(kNoExtra);
     pass.entries.resize(kept);
     MergePassIntoFrameQueue();
     passCursor = 0;
+    current = outer;
+    if (outer != kNone) hot[outer].state.running = false;
     inFramePass = false;
 }
 
-void RoutineScheduler::TakeExtra() {
-    std::pop_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
-    Entry e = passExtra.back();
-    passExtra.pop_back();
-    passCursor = e.sequence;
-    Visit(e);
+void RoutineScheduler::TakeExtrasBefore(std::uint64_t sequence) {
+    while (firstExtra < sequence) {
+        std::pop_heap(passExtra.begin(), passExtra.end(), LaterStart<Entry, Entry>);
+        const Entry e = passExtra.back();
+        passExtra.pop_back();
+        firstExtra = passExtra.empty() ? kNoExtra : passExtra.front().sequence;
+        passCursor = e.sequence;
+        Visit(e);  // may release more into passExtra
+    }
 }
 
 // The fast path is for a routine that waited a frame: its wait stays Frame while the step runs, so a
-// step that ends waiting a frame again needs no count bookkeeping and no switch. Every other outcome
-// leaves by the general path, which reads the wait as what it left (counts stay balanced, as every
-// change of wait goes through SetWait).
+// step that ends waiting a frame again needs no count bookkeeping and no switch. Its ticket stays too:
+// the entry that led here is used up by the walk itself, so no copy of it is left to go stale, and the
+// same entry is written back. Nor is the filing frame kept: every frame wait in the pass is due (those
+// filed in this frame were held back when it began), so the mark of a frame wait is never read. Every
+// other outcome leaves by the general path, which reads the wait as
+// what it left (counts stay balanced, as every change of wait goes through SetWait).
 template <bool Prefetching>
 std::size_t RoutineScheduler::WalkPass() {
-    Entry* entries = pass.entries.data();  // the pass itself is never added to while it is walked
-    const std::size_t count = pass.entries.size();
-    const std::int64_t frame = Time::frameCount;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if constexpr (Prefetching) Prefetch(entries, count, i);
-        const std::uint64_t sequence = entries[i].sequence;
-        const std::uint32_t index = entries[i].index;
-        while (!passExtra.empty() && passExtra.front().sequence < sequence) TakeExtra();
-        passCursor = sequence;
-        Hot* h = &hot[index];
-        if (h->ticket != entries[i].ticket || h->wait != Wait::Frame || h->mark >= frame) [[unlikely]] {
-            Visit(entries[i]);
+    Entry* const entries = pass.entries.data();  // the pass itself is never added to while it is walked
+    Entry* const end = entries + pass.entries.size();
+    Entry* kept = entries;
+    for (const Entry* e = entries; e != end; ++e) {
+        if constexpr (Prefetching) Prefetch(entries, std::size_t(end - entries), std::size_t(e - entries));
+        // `current` still names the last step resumed here, which is over; anything that may stop or
+        // resume routines is told that no step runs.
+        if (firstExtra < e->sequence) [[unlikely]] {
+            current = kNone;
+            TakeExtrasBefore(e->sequence);
+        }
+        passCursor = e->sequence;
+        // One compare for all of it: current ticket, waiting a frame, alive, not running, no stop asked.
+        const std::uint64_t due = std::bit_cast<std::uint64_t>(State{e->ticket, Wait::Frame, true, false, false});
+        if (std::bit_cast<std::uint64_t>(hot[e->index].state) != due) [[unlikely]] {
+            current = kNone;
+            Visit(*e);
             continue;
         }
-        h->running = true;
-        const std::uint32_t ticket = ++h->ticket;  // whatever entry led here is used up
-        const Routine::Handle coroutine = h->coroutine;
+        const Routine::Handle coroutine = hot[e->index].coroutine;
+        current = e->index;
         coroutine.resume();
-        h = &hot[index];  // the step may have started routines and moved the records
-        h->running = false;
-        if (!coroutine.done() && !h->stopRequested && coroutine.promise().wait == Routine::WaitKind::Frame)
-            [[likely]] {
-            h->mark = frame;
-            entries[kept++] = {sequence, index, ticket};
+        // Read again rather than kept across the step: the step may have started routines and moved
+        // the records, and the entry is at hand in the pass.
+        // Unchanged state: not stopped, no other wait filed. A finished step's wait reads Done.
+        if (std::bit_cast<std::uint64_t>(hot[e->index].state) == due &&
+            coroutine.promise().wait == Routine::WaitKind::Frame) [[likely]] {
+            *kept++ = *e;
         } else {
-            AfterStep(index, sequence, coroutine);
+            current = kNone;
+            AfterStep(e->index, e->sequence, coroutine);
         }
     }
-    return kept;
+    current = kNone;
+    return std::size_t(kept - entries);
 }
 
 void RoutineScheduler::MergePassIntoFrameQueue() {
@@ -463,7 +510,7 @@ void RoutineScheduler::ResumePhysicsStep() {
         std::sort(physicsPass.entries.begin(), physicsPass.entries.end(), EarlierStart<Entry, Entry>);
     for (const Entry& e : physicsPass.entries) {
         if (!Current(e)) continue;
-        if (hot[e.index].mark >= Time::physicsStepCount) {
+        if (records[e.index].mark >= Time::physicsStepCount) {
             physicsQueue.Push(e);  // filed after this step began: waits for the next one
             continue;
         }

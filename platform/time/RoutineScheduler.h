@@ -62,19 +62,25 @@ private:
 
     // What a resume touches, kept small and apart from the rest so a pass over many routines streams
     // through as little memory as it can.
+    struct State {
+        std::uint32_t ticket = 0;  // changes whenever a filed entry may go stale; queue entries carry it
+        Wait wait = Wait::None;
+        bool alive = false;
+        bool running = false;  // running, but with a nested step (started or released by it) on top
+        bool stopRequested = false;
+    };
+    static_assert(sizeof(State) == sizeof(std::uint64_t));
     struct Hot {
         Routine::Handle coroutine;
         RoutineOwner* owner = nullptr;  // here rather than in Record so a pass can prefetch it
-        std::int64_t mark = 0;          // frame (physics step for step waits) in which the wait was filed
-        std::uint32_t ticket = 0;       // changes with every step and at the end; queue entries carry it
-        Wait wait = Wait::None;
-        bool alive = false;
-        bool running = false;
-        bool stopRequested = false;
+        State state;                    // compared as one word by the frame pass
     };
     struct Record {
         std::uint64_t sequence = 0;  // start order
         double wake = 0;             // timed waits: clock reading at which it is due
+        // Frame (physics step for step waits) in which the wait was filed; not kept for frame waits,
+        // which the frame queue tells apart by itself, so the frame pass never reads it.
+        std::int64_t mark = 0;
         WaitUntil until{};
         std::uint32_t generation = 1;
         std::uint32_t prevOwned = kNone, nextOwned = kNone;
@@ -102,19 +108,22 @@ private:
         }
     };
 
-    bool Current(const Entry& e) const { return hot[e.index].ticket == e.ticket; }
+    bool Current(const Entry& e) const { return hot[e.index].state.ticket == e.ticket; }
+    bool IsCurrentStep(std::uint32_t index) const { return index == current || hot[index].state.running; }
     void SetWait(Hot& h, Wait wait);
     // `sequence` is the routine's start order (callers have it at hand; the record need not be read).
     void Resume(std::uint32_t index, std::uint64_t sequence);
     // Walks the frame pass; returns how many entries it kept at its front for the next one.
     template <bool Prefetching>
     std::size_t WalkPass();
-    // Visits the entry released into the pass that comes first.
-    void TakeExtra();
+    // Visits the entries released into the pass that start before `sequence`. Out of line so the walk
+    // keeps its registers.
+    [[gnu::noinline]] void TakeExtrasBefore(std::uint64_t sequence);
     void MergePassIntoFrameQueue();
     // Files the wait the step ended on, or finishes the routine when it ended or was stopped.
     void AfterStep(std::uint32_t index, std::uint64_t sequence, Routine::Handle coroutine);
     void File(std::uint32_t index, std::uint64_t sequence);
+    void PushFrameWait(const Entry& e);
     void Visit(const Entry& e);
     void Prefetch(const Entry* entries, std::size_t count, std::size_t i) const;
     void Requeue(const Entry& e);
@@ -139,12 +148,21 @@ private:
     int waitCounts[int(Wait::Count)] = {};
 
     Queue frameQueue, untilQueue, physicsQueue;
+    // Frame waits filed before frameQueueFrame are the first frameQueueDue of the frame queue; those
+    // filed in it are due only in a later frame, so a pass in frameQueueFrame leaves them queued.
+    std::int64_t frameQueueFrame = -1;
+    std::size_t frameQueueDue = 0;
+    Queue releasedQueue;  // awaiting a stopped routine: due in the next pass whatever the frame
     Queue pass, physicsPass;          // the entries being walked now (buffers swapped with the queues)
     std::vector<Entry> mergeScratch;  // MergePassIntoFrameQueue's buffer, kept to spare the heap
     std::vector<Entry> passExtra;     // released during the pass after its cursor: a min-heap by sequence
+    static constexpr std::uint64_t kNoExtra = ~std::uint64_t(0);
+    std::uint64_t firstExtra = kNoExtra;  // start order of passExtra's first, read once per entry walked
     std::vector<TimerEntry> scaledTimers, realTimers;  // min-heaps by wake time
     std::vector<RoutineWaitEntry> routineWaiters;
     std::uint64_t passCursor = 0;
+    // The routine whose step is running innermost; the ones under it have `running` set.
+    std::uint32_t current = kNone;
     bool inFramePass = false;
     bool inPhysicsPass = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/RoutineFramePool.h"
+#include "platform/time/RoutineScheduler.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -346,6 +347,67 @@ TEST_F(RoutineTest, AGuardRunAtTheNaturalEndStillReleasesAwaitersAtOnce) {
     Step(2);
     EXPECT_EQ(Take(), (Journal{"held", now}));
     EXPECT_EQ(o.guardRuns, 1);
+}
+
+// The scheduler on its own, its passes called by hand: a second pass in one frame resumes nothing filed
+// in that frame, but does resume a routine released by a stop since; a routine stopped by a routine it
+// started (inside that start) ends its step and never resumes.
+struct Lone : RoutineOwner {};
+struct Scripted {
+    static Routine Ticks(std::vector<std::string>& log, std::string name) {
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back(name);
+        }
+    }
+    static Routine Awaits(std::vector<std::string>& log, RoutineHandle target) {
+        co_await target;
+        log.push_back("released");
+    }
+    static Routine StopsOuter(RoutineScheduler& s, const RoutineHandle& outer) {
+        s.Stop(outer);
+        co_await NextFrame{};
+    }
+    static Routine StartsItsStopper(std::vector<std::string>& log, RoutineScheduler& s, RoutineHandle& self) {
+        co_await NextFrame{};
+        s.Start(StopsOuter(s, self), nullptr);
+        log.push_back("outer step ends");
+        co_await NextFrame{};
+        log.push_back("never");
+    }
+};
+
+TEST(RoutineSchedulerTest, RepeatedPassesInAFrameAndAStopFromANestedStart) {
+    Time::Reset();
+    std::vector<std::string> log;
+    Lone owner;
+    RoutineScheduler s;
+    Time::frameCount = 1;
+    s.Start(Scripted::Ticks(log, "a"), &owner);
+    RoutineHandle forever = s.Start(Scripted::Ticks(log, "forever"), nullptr);
+    s.Start(Scripted::Awaits(log, forever), &owner);
+    RoutineHandle outer;
+    s.Start(Scripted::StartsItsStopper(log, s, outer), nullptr, &outer);
+
+    Time::frameCount = 2;
+    s.ResumeFrame();
+    EXPECT_EQ(log, (Journal{"a", "forever", "outer step ends"}));
+    EXPECT_FALSE(s.IsRunning(outer));
+    s.Start(Scripted::Ticks(log, "b"), &owner);  // filed in frame 2: due in frame 3
+    log.clear();
+    s.ResumeFrame();
+    EXPECT_EQ(log, Journal{});
+    s.Stop(forever);
+    s.ResumeFrame();
+    EXPECT_EQ(log, Journal{"released"});
+
+    log.clear();
+    Time::frameCount = 3;
+    s.ResumeFrame();
+    EXPECT_EQ(log, (Journal{"a", "b"}));
+    EXPECT_EQ(s.ActiveCount(), 2);  // a and b; the stopper ended in this pass
+    s.StopAllOwnedBy(&owner);
+    EXPECT_EQ(s.ActiveCount(), 0);
 }
 
 }  // namespace
