@@ -1,9 +1,7 @@
-// Size-classed blocks for small objects made and freed in great numbers on the main thread: scene nodes,
-// components and their component lists. Each class hands out blocks from its chunks in address order and
-// takes freed ones back on a free list; chunks are never given back to the heap, so building and tearing
-// down scenes reuses the same memory, and a teardown costs a pointer write per object instead of heap
-// bookkeeping. Built with AddressSanitizer, every block comes from the heap so that use after free is
-// still caught.
+// Blocks for small objects made and freed in great numbers on the main thread: scene nodes, components
+// and their component lists, from one SizeClassPool (16-byte classes up to kLargestBlock). Building and
+// tearing down scenes reuses the same memory, and a teardown costs a pointer write per object instead of
+// heap bookkeeping.
 #pragma once
 
 #include <cstddef>
