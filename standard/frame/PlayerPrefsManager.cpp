@@ -114,8 +114,9 @@ const std::vector<int32_t>& Unused(NamePool& pool) {
                 pool.unused.push_back(i);
             }
         }
-    } else if (pool.unused.empty()) {
-        // Every name was handed out: the pool starts over.
+    } else if (pool.unused.empty() && pool.count > 0) {
+        // Every name was handed out: the pool starts over. With no name list there is nothing to start
+        // over with, and clearing the key would wipe progress stored against the real list.
         PutString(pool.key, "");
         for (int32_t i = 0; i < pool.count; ++i) pool.unused.push_back(i);
     }

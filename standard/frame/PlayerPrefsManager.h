@@ -144,7 +144,8 @@ public:
     /// The same, with no warning: nullopt for a malformed text.
     static std::optional<std::vector<int32_t>> ParseIntList(std::string_view str);
 
-    /// Lengths of the two English-name lists the pools count against (0 until a name list is given).
+    /// Lengths of the two English-name lists the pools count against: IoGameManager's, set when it
+    /// loads them (0 until then, and a pool of an absent list never clears its key).
     static void SetNameListLengths(int32_t makeCount, int32_t generatedCount);
     /// While set, SoundState reads this instead of the store (the sound manager's logo silence).
     static void SetSoundStateOverride(std::optional<bool> value);
