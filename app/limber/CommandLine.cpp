@@ -32,6 +32,8 @@ std::string CommandLine::Usage() {
            "                     (exit 2: the script is bad, 3: a step failed or a waitFor saw otherwise)\n"
            "  --events FILE      with --input or --record: write what happens, one JSON line per event\n"
            "  --record FILE      in a window: write what the player does as a script that replays it\n"
+           "  --publishing-domain URL  the maker's web server (house ads) in place of the project's,\n"
+           "                     an http or https address such as a local server's http://127.0.0.1:PORT\n"
            "  --help             show this text\n";
 }
 
@@ -48,7 +50,8 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         }
         auto takesValue = [&](std::string_view n) {
             return n == "--scene" || n == "--frames" || n == "--screenshot" || n == "--window" ||
-                   n == "--data-dir" || n == "--input" || n == "--events" || n == "--record";
+                   n == "--data-dir" || n == "--input" || n == "--events" || n == "--record" ||
+                   n == "--publishing-domain";
         };
         if (takesValue(name) && !inlineValue) {
             if (i + 1 >= args.size()) return MakeError(std::string(name) + " needs a value");
@@ -87,6 +90,13 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         } else if (name == "--data-dir") {
             if (value.empty()) return MakeError("--data-dir needs a folder");
             cl.dataDir = value;
+        } else if (name == "--publishing-domain") {
+            if (!(value.starts_with("http://") || value.starts_with("https://")) || value.size() < 9 ||
+                value.find_first_of(" \t\r\n") != std::string_view::npos)
+                return MakeError("--publishing-domain needs an http or https address (got \"" + std::string(value) +
+                                 "\")");
+            cl.publishingDomain = value;
+            while (cl.publishingDomain.ends_with('/')) cl.publishingDomain.pop_back();
         } else if (name == "--input" || name == "--events" || name == "--record") {
             if (value.empty()) return MakeError(std::string(name) + " needs a file name");
             (name == "--input" ? cl.input : name == "--events" ? cl.events : cl.record) = value;

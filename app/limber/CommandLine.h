@@ -30,6 +30,8 @@ struct CommandLine {
     std::string events;
     /// Where a windowed run writes what the player did, as a script; empty: nowhere.
     std::string record;
+    /// The maker's web server in place of the project's publishing domain; empty: the project's.
+    std::string publishingDomain;
     bool help = false;
 
     /// Largest window side accepted.

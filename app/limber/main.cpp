@@ -28,6 +28,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/window/GlWindow.h"
 #include "platform/window/SdlBackend.h"
+#include "standard/frame/PublishSettings.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
             return Fail(kBadUsage, "--data-dir " + cl.dataDir + ": not a folder that can be made");
         platform::SettingsStore::SetDataDir(cl.dataDir);
     }
+
+    if (!cl.publishingDomain.empty()) standard::PublishSettings::SetDomainOverride(cl.publishingDomain);
 
     // A picture that cannot be written is known now, not after the whole run.
     if (!cl.screenshot.empty())

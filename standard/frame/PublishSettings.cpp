@@ -16,6 +16,11 @@ std::unique_ptr<PublishSettings>& Cached() {
     return settings;
 }
 
+std::string& DomainOverride() {
+    static std::string domain;
+    return domain;
+}
+
 }  // namespace
 
 PublishSettings PublishSettings::FromProject() {
@@ -72,6 +77,7 @@ const PublishSettings& PublishSettings::Current() {
     std::unique_ptr<PublishSettings>& cached = Cached();
     if (!cached) {
         cached = std::make_unique<PublishSettings>(FromProject());
+        if (!DomainOverride().empty()) cached->domain = DomainOverride();
         platform::Application::SetAllowedAddressPrefixes(cached->StorePrefixes());
     }
     return *cached;
@@ -79,6 +85,11 @@ const PublishSettings& PublishSettings::Current() {
 
 void PublishSettings::Reload() {
     Cached().reset();
+}
+
+void PublishSettings::SetDomainOverride(std::string domain) {
+    DomainOverride() = std::move(domain);
+    Reload();
 }
 
 std::vector<std::string> PublishSettings::StorePrefixes() const {

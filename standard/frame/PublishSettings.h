@@ -45,6 +45,9 @@ struct PublishSettings {
     static const PublishSettings& Current();
     /// Reads the project again on the next Current() (a test switched content folders).
     static void Reload();
+    /// Serves every later Current() with this web server address in place of the project's (a local
+    /// server for play and tests); empty goes back to the project's.
+    static void SetDomainOverride(std::string domain);
     /// The store prefixes, for open-address.
     std::vector<std::string> StorePrefixes() const;
 };

@@ -16,7 +16,7 @@ platform::Result<CommandLine> Parse(std::vector<std::string_view> args) {
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     auto cl = Parse({"--scene", "a.json", "--headless", "--frames=60", "--screenshot", "out.png", "--window",
-                     "1080x1920", "--data-dir=/tmp/d"});
+                     "1080x1920", "--data-dir=/tmp/d", "--publishing-domain", "http://127.0.0.1:8123/"});
     ASSERT_TRUE(cl.Ok()) << cl.ErrorMessage();
     EXPECT_EQ(cl->scene, "a.json");
     EXPECT_TRUE(cl->headless);
@@ -25,6 +25,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(cl->windowWidth, 1080);
     EXPECT_EQ(cl->windowHeight, 1920);
     EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_EQ(cl->publishingDomain, "http://127.0.0.1:8123");
 
     auto defaults = Parse({});
     ASSERT_TRUE(defaults.Ok());
@@ -56,6 +57,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
              {{"--headless=yes", "--frames", "1"}, "takes no value"},
              {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
              {{"scene.json"}, "unknown argument"},
+             {{"--publishing-domain", "ftp://x.example.com"}, "needs an http or https address"},
+             {{"--publishing-domain", "http://"}, "needs an http or https address"},
+             {{"--publishing-domain", "http://a b.example.com"}, "needs an http or https address"},
          }) {
         auto cl = Parse(c.args);
         ASSERT_FALSE(cl.Ok()) << c.args[0];
