@@ -34,6 +34,8 @@ std::string CommandLine::Usage() {
            "  --record FILE      in a window: write what the player does as a script that replays it\n"
            "  --publishing-domain URL  the maker's web server (house ads) in place of the project's,\n"
            "                     an http or https address such as a local server's http://127.0.0.1:PORT\n"
+           "  --edit STAGE       open the stage file (stages/NN-name.json) in the level editor\n"
+           "  --new --kind KIND  with --edit: start from a plain stage of KIND (check, kiss, stand, fly)\n"
            "  --help             show this text\n";
 }
 
@@ -51,7 +53,7 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         auto takesValue = [&](std::string_view n) {
             return n == "--scene" || n == "--frames" || n == "--screenshot" || n == "--window" ||
                    n == "--data-dir" || n == "--input" || n == "--events" || n == "--record" ||
-                   n == "--publishing-domain";
+                   n == "--publishing-domain" || n == "--edit" || n == "--kind";
         };
         if (takesValue(name) && !inlineValue) {
             if (i + 1 >= args.size()) return MakeError(std::string(name) + " needs a value");
@@ -100,6 +102,15 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         } else if (name == "--input" || name == "--events" || name == "--record") {
             if (value.empty()) return MakeError(std::string(name) + " needs a file name");
             (name == "--input" ? cl.input : name == "--events" ? cl.events : cl.record) = value;
+        } else if (name == "--edit") {
+            if (value.empty()) return MakeError("--edit needs a stage file");
+            cl.edit = value;
+        } else if (name == "--new") {
+            cl.newStage = true;
+        } else if (name == "--kind") {
+            if (value != "check" && value != "kiss" && value != "stand" && value != "fly")
+                return MakeError("--kind needs check, kiss, stand or fly (got \"" + std::string(value) + "\")");
+            cl.kind = value;
         } else {
             return MakeError("unknown argument \"" + std::string(arg) + "\"");
         }
@@ -109,6 +120,10 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         return MakeError("--headless needs --frames N or --input SCRIPT (it has no window to close)");
     if (!cl.record.empty() && (cl.headless || !cl.input.empty()))
         return MakeError("--record takes a player's own play in a window (not with --headless or --input)");
+    if ((cl.newStage || !cl.kind.empty()) && cl.edit.empty()) return MakeError("--new and --kind go with --edit");
+    if (cl.newStage != !cl.kind.empty()) return MakeError("--new needs --kind (check, kiss, stand or fly)");
+    if (!cl.edit.empty() && (!cl.record.empty() || !cl.scene.empty()))
+        return MakeError("--edit runs the game's main scene with its own recorder (not with --scene or --record)");
     if (!cl.events.empty() && cl.input.empty() && cl.record.empty())
         return MakeError("--events goes with --input or --record");
     return cl;

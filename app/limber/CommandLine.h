@@ -32,6 +32,11 @@ struct CommandLine {
     std::string record;
     /// The maker's web server in place of the project's publishing domain; empty: the project's.
     std::string publishingDomain;
+    /// Stage file the level editor opens (as given, or under content/); empty: no editor.
+    std::string edit;
+    /// With --edit: start from a plain stage of `kind` ("check", "kiss", "stand" or "fly").
+    bool newStage = false;
+    std::string kind;
     bool help = false;
 
     /// Largest window side accepted.

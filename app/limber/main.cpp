@@ -1,4 +1,6 @@
 // limber: loads a scene file and runs it in a window, or headless for a number of frames.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/limber/CommandLine.h"
+#include "app/limber/EditorLaunch.h"
 #include "game/flow/MainScene.h"
 #include "game/play/PlayEventLog.h"
 #include "game/play/PlayRecorder.h"
@@ -129,12 +132,19 @@ int main(int argc, char** argv) {
         std::cout << limber::CommandLine::Usage();
         return 0;
     }
-    if (!cl.dataDir.empty()) {
+    // The editor plays its stage in a data folder of its own, so the designer's own progress stays.
+    std::string dataDir = cl.dataDir;
+    if (dataDir.empty() && !cl.edit.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "limber-edit-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return Fail(kRunFailed, "cannot make a data folder for the editor");
+        dataDir = pattern;
+    }
+    if (!dataDir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(cl.dataDir, ec);
-        if (!std::filesystem::is_directory(cl.dataDir, ec))
-            return Fail(kBadUsage, "--data-dir " + cl.dataDir + ": not a folder that can be made");
-        platform::SettingsStore::SetDataDir(cl.dataDir);
+        std::filesystem::create_directories(dataDir, ec);
+        if (!std::filesystem::is_directory(dataDir, ec))
+            return Fail(kBadUsage, "--data-dir " + dataDir + ": not a folder that can be made");
+        platform::SettingsStore::SetDataDir(dataDir);
     }
 
     if (!cl.publishingDomain.empty()) standard::PublishSettings::SetDomainOverride(cl.publishingDomain);
@@ -210,6 +220,9 @@ int main(int argc, char** argv) {
     platform::Scene& scene = engine.CreateScene(scenePath.stem().string());
     auto roots = platform::ContentLoader::LoadRoots(scenePath.string(), *text, scene);
     if (!roots) return Fail(kBadUsage, roots.ErrorMessage());
+    if (!cl.edit.empty())
+        if (auto opened = limber::EditorLaunch::Open(cl, scene); !opened)
+            return Fail(kBadUsage, opened.ErrorMessage());
 
     if (script) {
         if (auto attached = events.Attach(scene); !attached) return Fail(kBadUsage, attached.ErrorMessage());

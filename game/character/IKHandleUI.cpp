@@ -40,6 +40,7 @@ bool IKHandleUI::PointerWorldPoint(vec3& out) const {
 void IKHandleUI::OnPointerPressed(const platform::PointerEventData&) {
     platform::Log("OnPointerDown");
     if (!control || !control->use) return;
+    onAnyPress();
     pressPosition = cachedTransform->Position();
     onPress();
     PointerWorldPoint(pointerWorldPosition);

@@ -81,6 +81,9 @@ public:
     /// Raised after every release of any grip, after that grip's own onRelease. The play screen hooks it
     /// to show its start button on the first release.
     static inline platform::Action<> onAnyRelease;
+    /// Raised at every accepted press of any grip, before that grip's own onPress (the pose is still the
+    /// one before the drag). The play screen hooks it for its pose undo.
+    static inline platform::Action<> onAnyPress;
 
     void OnPointerPressed(const platform::PointerEventData& eventData) override;
     void OnPointerReleased(const platform::PointerEventData& eventData) override;

@@ -1,7 +1,11 @@
 // The page shown while the player poses: the start button (hidden until a grip has been released once),
-// the hint button that reveals the target-pose preview, and the progress gauge.
+// the hint button that reveals the target-pose preview, the progress gauge, and the undo button that
+// puts the pose back as it was before the last drag (hidden until the first drag of a stage).
 #pragma once
 
+#include <vector>
+
+#include "game/character/HandlePose.h"
 #include "platform/core/Action.h"
 #include "standard/ui/BaseScreen.h"
 
@@ -26,18 +30,22 @@ public:
         v("preview", preview);
         v("startButtonAni", startButtonAni);
         v("kissGauge", kissGauge);
+        v("undoButton", undoButton);
+        v("poseUndo", poseUndo);
     }
     template <class M>
     void Methods(M& m) {
         m("OnClickStartButton", &PlayScreen::OnClickStartButton);
         m("OnClickHintButton", &PlayScreen::OnClickHintButton);
         m("ShowStartButton", &PlayScreen::ShowStartButton);
+        m("OnClickUndoButton", &PlayScreen::OnClickUndoButton);
     }
 
     /// Finds the gauge and listens to the start and hint buttons and to the grips' releases.
     void OnCreate() override;
     void OnDestroy() override;
-    /// Clears playerMove, hides the preview and the start button, shows the hint button.
+    /// Clears playerMove and the pose undo, hides the preview, the start and undo buttons, shows the hint
+    /// button.
     void Init() override;
     void Show() override;
     void OnClickBackButton() override {}
@@ -49,6 +57,9 @@ public:
     void OnClickHintButton();
     /// Shows the start button; the grips call it at the first release after Init.
     void ShowStartButton();
+    /// Puts the live player's pose back as it was before the last drag; hides the button when no
+    /// earlier pose is left.
+    void OnClickUndoButton();
     /// Resets the gauge and hides it.
     void InitGauge();
     /// The first release of a grip after Init: sets playerMove and shows the start button of the play
@@ -62,12 +73,25 @@ public:
     platform::Node* preview = nullptr;
     platform::Animator* startButtonAni = nullptr;
     KissGauge* kissGauge = nullptr;
+    platform::Button* undoButton = nullptr;
+    /// Off where another control undoes the pose (the level editor's).
+    bool poseUndo = true;
 
     /// False after every Init; set by the grips at the first release of a handle.
     static inline bool playerMove = false;
 
 private:
+    // A drag that moved the pose leaves the pose from before it on the stack.
+    void OnGripPressed();
+    void OnGripReleasedForUndo();
+
     platform::ActionToken releaseToken = 0;
+    platform::ActionToken pressToken = 0;
+    platform::ActionToken undoReleaseToken = 0;
+    // run-time state, not read from content
+    std::vector<HandlePose> poseHistory;
+    HandlePose pressedPose;
+    bool pressed = false;
 };
 
 }  // namespace game

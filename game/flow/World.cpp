@@ -96,6 +96,14 @@ void World::Init(int n) {
     onStageLoaded(n);
 }
 
+Stage* World::SetStageInstance(int key, Stage& instance) {
+    Stage*& slot = stageCache[key];
+    Stage* before = slot;
+    slot = &instance;
+    if (stage == before) stage = nullptr;
+    return before;
+}
+
 ActorNew* World::GetPlayerActor() const {
     return stage ? stage->playerActor : nullptr;
 }

@@ -95,6 +95,11 @@ public:
     platform::RoutineHandle kissRoutine;
     platform::RoutineHandle standRoutine;
 
+    /// Makes `instance` (a stage made under this node) the one served for template number `key`
+    /// (1-based), in place of any made before, which is returned; the level editor remakes its stage
+    /// after each edit. The next Init of a number served by `key` shows it.
+    Stage* SetStageInstance(int key, Stage& instance);
+
     /// The instances made so far, by 1-based template number.
     const std::map<int, Stage*>& StageCache() const { return stageCache; }
 

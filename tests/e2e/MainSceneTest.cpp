@@ -54,6 +54,41 @@ TEST_F(MainSceneTest, StartButtonWaitsForTheFirstReleaseOfAGrip) {
     EXPECT_NE(game.FindActive("StartButton"), nullptr);
 }
 
+TEST_F(MainSceneTest, PoseUndoPutsBackThePoseBeforeEachDragUntilTheStageIsReset) {
+    Load();
+    Node& hand = *game.Player().GetHandle(BodyPart::HandLeft);
+    Node& body = *game.Player().GetHandle(BodyPart::Body);
+    vec3 handStart = hand.LocalPosition(), bodyStart = body.LocalPosition();
+    EXPECT_EQ(game.FindActive("UndoButton"), nullptr);  // nothing to undo before the first drag
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.3f, 1.1f)));
+    vec3 handDragged = hand.LocalPosition();
+    ASSERT_GT(glm::length(handDragged - handStart), 0.05f);
+    // A body drag moves every limb with it; its undo brings them all back.
+    ASSERT_TRUE(game.Drag(BodyPart::Body, vec2(0.2f, 0.95f)));
+    ASSERT_GT(glm::length(body.LocalPosition() - bodyStart), 0.05f);
+    ASSERT_TRUE(game.Tap("UndoButton"));
+    limber::testing::ExpectNear(hand.LocalPosition(), handDragged, 1e-4f);
+    limber::testing::ExpectNear(body.LocalPosition(), bodyStart, 1e-4f);
+    ASSERT_TRUE(game.Tap("UndoButton"));
+    limber::testing::ExpectNear(hand.LocalPosition(), handStart, 1e-4f);
+    EXPECT_EQ(game.FindActive("UndoButton"), nullptr);  // the stack is empty
+
+    // A press that moves nothing leaves nothing to undo; a restart clears what was left.
+    vec3 handNow = game.Grip(BodyPart::HandLeft)->GetNode().Position();
+    game.Press(game.ToScreen(handNow));
+    game.Release(game.ToScreen(handNow));
+    EXPECT_EQ(game.FindActive("UndoButton"), nullptr);
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.3f, 1.1f)));
+    EXPECT_NE(game.FindActive("UndoButton"), nullptr);
+    game.mainScene->Restart();
+    game.Run(0.3f);
+    EXPECT_EQ(game.FindActive("UndoButton"), nullptr);
+    ASSERT_TRUE(game.Drag(BodyPart::FootLeft, vec2(0.25f, 0.3f)));
+    ASSERT_TRUE(game.Tap("UndoButton"));
+    ASSERT_TRUE(game.Tap("UndoButton") == false);  // one drag since the restart, one undo
+    limber::testing::ExpectNear(hand.LocalPosition(), handStart, 1e-4f);
+}
+
 TEST_F(MainSceneTest, HintShowsThePreviewAndStartHidesTheInstruction) {
     Load();
     ASSERT_TRUE(game.Tap("HintButton"));
