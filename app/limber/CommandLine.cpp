@@ -28,6 +28,8 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  after the last frame, write the picture to FILE as a PNG\n"
            "  --window WxH       window size in points, e.g. 540x960 (headless: the screen size in pixels)\n"
            "  --data-dir DIR     folder for settings and saved data (default: the user's data folder)\n"
+           "  --content DIR      content folder to run from (default: content/ beside the program, or the\n"
+           "                     install prefix's share/limber/content)\n"
            "  --input SCRIPT     play a script of pointer and key steps; the run ends with the script\n"
            "                     (exit 2: the script is bad, 3: a step failed or a waitFor saw otherwise)\n"
            "  --events FILE      with --input or --record: write what happens, one JSON line per event\n"
@@ -52,7 +54,7 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         }
         auto takesValue = [&](std::string_view n) {
             return n == "--scene" || n == "--frames" || n == "--screenshot" || n == "--window" ||
-                   n == "--data-dir" || n == "--input" || n == "--events" || n == "--record" ||
+                   n == "--data-dir" || n == "--content" || n == "--input" || n == "--events" || n == "--record" ||
                    n == "--publishing-domain" || n == "--edit" || n == "--kind";
         };
         if (takesValue(name) && !inlineValue) {
@@ -99,6 +101,9 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
                                  "\")");
             cl.publishingDomain = value;
             while (cl.publishingDomain.ends_with('/')) cl.publishingDomain.pop_back();
+        } else if (name == "--content") {
+            if (value.empty()) return MakeError("--content needs a folder");
+            cl.content = value;
         } else if (name == "--input" || name == "--events" || name == "--record") {
             if (value.empty()) return MakeError(std::string(name) + " needs a file name");
             (name == "--input" ? cl.input : name == "--events" ? cl.events : cl.record) = value;

@@ -24,6 +24,8 @@ struct CommandLine {
     bool windowSizeGiven = false;
     /// Folder for settings and other persistent data; empty: the user's data folder.
     std::string dataDir;
+    /// The content folder; empty: found from the program's own place.
+    std::string content;
     /// Play script fed to the game as pointer and key events; empty: none.
     std::string input;
     /// Where a scripted run writes its event log; empty: nowhere.

@@ -80,7 +80,7 @@ platform::Result<std::string> ReadSceneFile(const std::filesystem::path& path) {
 }
 
 // Headless runs have no context of their own: a hidden window lends one for the picture.
-platform::Result<void> HeadlessScreenshot(const std::string& path) {
+platform::Result<void> HeadlessScreenshot(const platform::Engine& engine, const std::string& path) {
     platform::GlWindow::Options options;
     options.width = platform::Screen::width;
     options.height = platform::Screen::height;
@@ -89,7 +89,7 @@ platform::Result<void> HeadlessScreenshot(const std::string& path) {
     if (!window)
         return platform::MakeError("--screenshot needs a display even when headless: " +
                                    window.ErrorMessage());
-    return platform::Screenshot(path);
+    return platform::Renderer::Screenshot(engine.Scenes(), path);
 }
 
 // Plays the script frame by frame; without --frames the run ends with the script.
@@ -131,6 +131,14 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::cout << limber::CommandLine::Usage();
         return 0;
+    }
+    if (!cl.content.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(cl.content) / "project.json", ec))
+            return Fail(kBadUsage, "--content " + cl.content + ": not a content folder (no project.json)");
+        platform::AssetDatabase::SetRoot(cl.content);
+    } else if (platform::AssetDatabase::Root().empty()) {
+        return Fail(kBadUsage, "no content folder beside the program or in its install prefix (--content DIR)");
     }
     // The editor plays its stage in a data folder of its own, so the designer's own progress stays.
     std::string dataDir = cl.dataDir;
@@ -248,7 +256,8 @@ int main(int argc, char** argv) {
     }
 
     if (!cl.screenshot.empty()) {
-        auto shot = cl.headless ? HeadlessScreenshot(cl.screenshot) : platform::Screenshot(cl.screenshot);
+        auto shot = cl.headless ? HeadlessScreenshot(engine, cl.screenshot)
+                                 : platform::Renderer::Screenshot(engine.Scenes(), cl.screenshot);
         if (!shot) return Fail(kRunFailed, shot.ErrorMessage());
     }
     return 0;

@@ -4,22 +4,19 @@
 #include <map>
 #include <optional>
 
+#include "platform/assets/ContentFolder.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/JsonDocument.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
 
-#ifndef LIMBER_CONTENT_DIR
-#define LIMBER_CONTENT_DIR "content"
-#endif
-
 namespace platform {
 
 namespace {
 
 struct State {
-    std::filesystem::path root = LIMBER_CONTENT_DIR;
+    std::filesystem::path root = DefaultContentFolder();
     std::unique_ptr<Scene> store;
     std::map<std::string, Node*, std::less<>> templates;
     std::vector<std::string> loading;  // templates being built, outermost first (cycle check)

@@ -21,7 +21,7 @@ namespace platform {
 
 class AssetDatabase {
 public:
-    /// The content folder; the build's content/ until SetRoot.
+    /// The content folder: DefaultContentFolder() (found from the executable's place) until SetRoot.
     static const std::filesystem::path& Root();
     /// Switches to another content folder: drops every cached template and asset, then reads that
     /// folder's project.json (layer names) when it has one.

@@ -1,6 +1,5 @@
 #include "platform/assets/Instantiate.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Behaviour.h"
 
@@ -86,11 +85,9 @@ Node& Instantiate(const Node& original, Scene& scene) {
 Node* Instantiate(const Node& original, Node* parent, bool keepWorld) {
     Scene* scene = parent ? &parent->GetScene() : nullptr;
     if (!scene && original.GetScene().IsLive()) scene = &original.GetScene();
-    if (!scene && Engine::Current() && !Engine::Current()->Scenes().empty())
-        scene = Engine::Current()->Scenes().front().get();
     if (!scene) {
         LogError("Instantiate: " + original.Path() +
-                 " has no scene to go to (no parent and no running scene)");
+                 " has no scene to go to (no parent, and a template's copy needs its scene named)");
         return nullptr;
     }
     return &InstantiateInto(original, *scene, parent, keepWorld);

@@ -10,9 +10,10 @@ namespace platform {
 /// Copies `original`'s tree with every registered component (all fields copied; references into the
 /// tree point at the copies, others stay), names the copy's root original's name + "(Clone)" and puts it
 /// under `parent` (null: a root). `keepWorld` keeps original's world placement, else its local one is
-/// used under the parent. The copy goes to parent's scene, else original's scene when that is live, else
-/// the current engine's first scene; null with a logged error when there is none. Creation hooks of the
-/// copy's active nodes run before this returns; templates themselves never run.
+/// used under the parent. The copy goes to parent's scene, else original's scene when that is live; a
+/// template copied as a root needs its scene named (the overload below), so this returns null with a
+/// logged error then. Creation hooks of the copy's active nodes run before this returns; templates
+/// themselves never run.
 Node* Instantiate(const Node& original, Node* parent = nullptr, bool keepWorld = true);
 /// The same, as a new root of `scene`.
 Node& Instantiate(const Node& original, Scene& scene);

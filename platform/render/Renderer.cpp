@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 
-#include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlProgram.h"
@@ -215,12 +214,6 @@ Result<void> Renderer::Screenshot(const std::vector<std::unique_ptr<Scene>>& sce
     Texture picture(frame.Width(), frame.Height(), frame.ReadPixels());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return picture.SavePng(path);
-}
-
-Result<void> Screenshot(const std::string& path) {
-    static const std::vector<std::unique_ptr<Scene>> none;
-    Engine* engine = Engine::Current();
-    return Renderer::Screenshot(engine ? engine->Scenes() : none, path);
 }
 
 }  // namespace platform

@@ -23,9 +23,4 @@ public:
                                    const std::string& path);
 };
 
-/// Writes the current frame of the running engine's scenes (cameras, then overlays) to `path` as a PNG,
-/// at the screen's size. Fails without a GL context (headless with no display) or when the file cannot
-/// be written.
-Result<void> Screenshot(const std::string& path);
-
 }  // namespace platform

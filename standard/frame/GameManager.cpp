@@ -10,8 +10,6 @@
 #include "standard/frame/PlayerPrefsManager.h"
 #include "standard/frame/SingleInstance.h"
 #include "standard/frame/SoundManager.h"
-#include "standard/ui/CommonUI.h"
-#include "standard/ui/LogoScreen.h"
 
 namespace standard {
 
@@ -24,6 +22,7 @@ bool GameManager::isGameOver = false;
 bool GameManager::playedTodayGame = false;
 platform::Action<> GameManager::EndLogoScreenAction;
 platform::Action<> GameManager::BackButtonAction;
+platform::Action<bool&> GameManager::OverlayBackKeyAction;
 
 namespace {
 // Before any scene is loaded: a quit request is never refused.
@@ -45,16 +44,6 @@ void GameManager::OnCreate() {
     // The last access defaults to the release date, so the publishing values must be readable here.
     PlayerPrefsManager::OfflineTime = Clock::Current().Now() - PlayerPrefsManager::LastAccessDateTime();
     playedTodayGame = false;
-    commonUI = GetComponentInChildren<CommonUI>(true);
-    if (!commonUI) {
-        platform::LogError(GetNode().Path() + ": GameManager: no CommonUI among its children");
-        return;
-    }
-    if (LogoScreen* logo = commonUI->logoScreen) {
-        logo->DeactivateAction += [this] { EndLogoScreen(); };
-    } else {
-        platform::LogError(GetNode().Path() + ": GameManager: the CommonUI has no logo screen");
-    }
 }
 
 void GameManager::OnDestroy() {
@@ -62,7 +51,11 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-    if (Instance == this) CheckNextDay();
+    if (Instance != this) return;
+    // Every overlay below the manager has been created by its first frame.
+    if (OverlayBackKeyAction.Empty())
+        platform::LogError(GetNode().Path() + ": GameManager: no common overlay takes the back key (no CommonUI)");
+    CheckNextDay();
 }
 
 void GameManager::Update() {
@@ -79,8 +72,14 @@ void GameManager::CheckNextDay() {
 }
 
 void GameManager::OnClickBackButton() {
-    if (commonUI && commonUI->OnClickBackButton()) return;
+    bool handled = false;
+    OverlayBackKeyAction.Invoke(handled);
+    if (handled) return;
     BackButtonAction.Invoke();
+}
+
+void GameManager::LogoScreenEnded() {
+    if (Instance) Instance->EndLogoScreen();
 }
 
 void GameManager::EndLogoScreen() {

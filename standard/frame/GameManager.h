@@ -2,6 +2,9 @@
 // (to the common overlays first, then BackButtonAction), the end of the logo screen, routines run on
 // behalf of objects that may be deactivated, and quitting. Its node outlives scene unloads; every quit
 // request is granted (the engine's quit-request hook, set when an engine starts).
+// The overlays and the logo screen live in the ui folder above this one, so they reach the manager,
+// never the other way round: the overlay takes the back key through OverlayBackKeyAction, and the logo
+// screen's end arrives through LogoScreenEnded.
 #pragma once
 
 #include "platform/core/Action.h"
@@ -10,8 +13,6 @@
 #include "standard/frame/GameMode.h"
 
 namespace standard {
-
-class CommonUI;
 
 class GameManager : public platform::Behaviour {
 public:
@@ -35,11 +36,17 @@ public:
     static platform::Action<> EndLogoScreenAction;
     /// Raised by the back key when no common overlay took it.
     static platform::Action<> BackButtonAction;
+    /// Raised first by the back key; the live common overlay subscribes, and sets the flag when it
+    /// closed one of its dialogs. Not cleared by ResetRunState: its subscriber leaves on its own.
+    static platform::Action<bool&> OverlayBackKeyAction;
 
-    /// Registers (a second manager deactivates its node), marks its node to outlive its scene, measures
-    /// the time since the last day of use and hooks the end of the logo screen.
+    /// Called by the logo screen when it deactivates itself: the live manager ends the logo.
+    static void LogoScreenEnded();
+
+    /// Registers (a second manager deactivates its node), marks its node to outlive its scene and
+    /// measures the time since the last day of use.
     void OnCreate() override;
-    /// The once-a-day access check.
+    /// The once-a-day access check; a frame whose overlay never subscribed to the back key is reported.
     void Start() override;
     /// The back key.
     void Update() override;
@@ -69,7 +76,6 @@ private:
     static bool pause;
     static bool isGameOver;
     static bool playedTodayGame;
-    CommonUI* commonUI = nullptr;
 };
 
 }  // namespace standard

@@ -5,11 +5,11 @@
 #include "standard/frame/DeviceManager.h"
 #include "standard/frame/PublishSettings.h"
 #include "standard/frame/SingleInstance.h"
-#include "standard/ui/CommonUI.h"
 
 namespace standard {
 
 PublishManager* PublishManager::Instance = nullptr;
+platform::Action<> PublishManager::OfflineAction;
 
 namespace {
 const PublishSettings& Settings() {
@@ -86,7 +86,7 @@ void PublishManager::OpenDeveloperStore() {
 
 bool PublishManager::OpenIfOnline(const std::string& address) {
     if (!DeviceManager::InternetEnabled()) {
-        if (CommonUI::Instance) CommonUI::ShowInternetCautionScreen();
+        OfflineAction.Invoke();
         return false;
     }
     // OpenURL logs a refused or failed address itself; the page was asked for either way.

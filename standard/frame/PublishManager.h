@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/Action.h"
 #include "platform/scene/Behaviour.h"
 #include "standard/frame/DateTime.h"
 
@@ -14,6 +15,9 @@ namespace standard {
 class PublishManager : public platform::Behaviour {
 public:
     static PublishManager* Instance;
+    /// Raised when a social or policy page is asked for with no network; the common overlay (in the
+    /// ui folder above this one) subscribes and shows its internet caution.
+    static platform::Action<> OfflineAction;
 
     /// Registers (a second manager deactivates its node) and takes the project's publishing values.
     void OnCreate() override;

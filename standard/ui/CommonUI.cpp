@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -27,7 +28,16 @@ void CommonUI::OnCreate() {
     if (!RegisterInstance(*this, Instance)) return;
     canvasScaler = GetComponent<platform::CanvasScaler>();
     rectTrans = GetComponent<platform::RectTransform>();
-    if (logoScreen) logoScreen->GetNode().SetActive(true);
+    backKeyToken = GameManager::OverlayBackKeyAction += [this](bool& handled) {
+        if (!handled) handled = OnClickBackButton();
+    };
+    offlineToken = PublishManager::OfflineAction += [] { ShowInternetCautionScreen(); };
+    if (logoScreen) {
+        logoScreen->DeactivateAction += [] { GameManager::LogoScreenEnded(); };
+        logoScreen->GetNode().SetActive(true);
+    } else {
+        platform::LogError(GetNode().Path() + ": CommonUI: no logo screen");
+    }
     for (platform::Node* node : preloadObjects)
         if (node) node->SetActive(true);
     if (blind) blind->SetActive(false);
@@ -40,6 +50,8 @@ void CommonUI::Start() {
 }
 
 void CommonUI::OnDestroy() {
+    GameManager::OverlayBackKeyAction -= backKeyToken;
+    PublishManager::OfflineAction -= offlineToken;
     if (ReleaseInstance(*this, Instance)) mainCamera = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Action.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
 
@@ -47,8 +48,9 @@ public:
 
     static CommonUI* Instance;
 
-    /// Registers (a later overlay deactivates its node), shows the logo, creates the preload objects and
-    /// hides the blind.
+    /// Registers (a later overlay deactivates its node), takes the game manager's back key and the
+    /// publishing manager's offline caution, hands the logo's end to the game manager, shows the logo,
+    /// creates the preload objects and hides the blind.
     void OnCreate() override;
     /// Deactivates the preload objects again.
     void Start() override;
@@ -98,6 +100,10 @@ public:
     CautionScreen* internetCautionScreen = nullptr;
     RateAppScreen* rateAppScreen = nullptr;
     CautionScreen* exitScreen = nullptr;
+
+private:
+    platform::ActionToken backKeyToken = 0;
+    platform::ActionToken offlineToken = 0;
 
 private:
     void OnClickForceUpdateOkButton();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentFolder.h"
 #include "tools/limber-stage/StageTool.h"
 
 namespace {
@@ -35,7 +36,10 @@ bool ParseNumber(std::string_view text, T& out) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::filesystem::path limber = LIMBER_BINARY;
+    // The game beside this tool (an installed or moved pair), else the one this build made.
+    std::filesystem::path limber = platform::ExecutableFolder() / "limber";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(limber, ec)) limber = LIMBER_BINARY;
     if (args.size() >= 2 && args[0] == "--limber") {
         limber = args[1];
         args.erase(args.begin(), args.begin() + 2);
@@ -46,7 +50,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     limber::StageTool tool(limber, platform::AssetDatabase::Root(),
-                           std::filesystem::path(LIMBER_BINARY).parent_path() / "limber-stage-results.txt");
+                           limber.parent_path() / "limber-stage-results.txt");
     const std::string& command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "verify") return tool.Verify(rest);

@@ -133,8 +133,7 @@ TEST_F(ContentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
 TEST_F(ContentTest, NestedTemplatesRemapIntoEachInstanceAndOverridesTakePrecedence) {
     Result<Node*> outer = AssetDatabase::LoadTemplate("templates/Outer");
     ASSERT_TRUE(outer.Ok()) << outer.ErrorMessage();
-    Node* copy = Instantiate(*outer.Value());
-    ASSERT_NE(copy, nullptr);
+    Node* copy = &Instantiate(*outer.Value(), scene);
     EXPECT_EQ(copy->Name(), "Outer(Clone)");
     EXPECT_EQ(copy->Tag(), "Player");
 
@@ -269,9 +268,9 @@ TEST_F(ContentTest, CreationHooksRunInsideInstantiateOnlyUnderActiveParents) {
     Result<Node*> tpl = AssetDatabase::LoadTemplate("templates/Inner");
     ASSERT_TRUE(tpl.Ok()) << tpl.ErrorMessage();
     EXPECT_TRUE(HookLog().empty()) << "templates never run";
+    EXPECT_EQ(Instantiate(*tpl.Value()), nullptr) << "a template copied as a root needs its scene named";
 
-    Node* copy = Instantiate(*tpl.Value());
-    ASSERT_NE(copy, nullptr);
+    Node* copy = &Instantiate(*tpl.Value(), scene);
     // Depth first, in tree order, during the call; fields are in place before OnCreate.
     EXPECT_EQ(HookLog(),
               (std::vector<std::string>{"OnCreate Inner(Clone)", "OnCreate Handle", "OnEnable Handle"}));

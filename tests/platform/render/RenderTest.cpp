@@ -89,7 +89,7 @@ TEST_F(RenderTest, ScreenshotShowsTheRedBoxWhereTheCameraProjectsItAndTheClearCo
         MeshRenderer& red = MakeBox({1.5f, 1, 0}, Color(1, 0, 0));
 
         auto path = std::filesystem::temp_directory_path() / "limber_render_test.png";
-        auto written = Screenshot(path.string());
+        auto written = Renderer::Screenshot(engine.Scenes(), path.string());
         ASSERT_TRUE(written.Ok()) << written.ErrorMessage();
         auto shot = Texture::Load(path.string());
         std::filesystem::remove(path);

@@ -44,7 +44,7 @@ TEST_F(SandboxSceneTest, TheRedBoxFallsOntoTheFloorAndShowsWhereTheMainCameraPro
     Camera* cam = Camera::Main(scene);
     ASSERT_NE(cam, nullptr);
     auto path = std::filesystem::temp_directory_path() / "limber_sandbox_test.png";
-    auto written = Screenshot(path.string());
+    auto written = Renderer::Screenshot(engine.Scenes(), path.string());
     ASSERT_TRUE(written.Ok()) << written.ErrorMessage();
     auto shot = Texture::Load(path.string());
     std::filesystem::remove(path);
