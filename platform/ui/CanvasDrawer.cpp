@@ -195,10 +195,22 @@ void CanvasDrawer::DrawCanvas(Canvas& canvas, const mat4& viewProjection, const 
 
     graphics.clear();
     canvas.CollectGraphics(graphics);
+    // Every mesh is built before any texture is looked up. A text's mesh may put new glyphs into its
+    // font's atlas; when the atlas grows, the font's texture is replaced and every glyph moves, which
+    // dirties the texts built before it. Built first, the atlas (and so each texture and its glyphs'
+    // coordinates) holds still while the batch is filled and flushed. A second round rebuilds the texts
+    // a growth dirtied; their glyphs are in the grown atlas, so it settles (an atlas at its largest size
+    // is cleared in place instead, keeping its texture, so the round limit only bounds a thrashing font).
+    constexpr int kMeshRounds = 4;
+    for (int round = 0; round < kMeshRounds; ++round) {
+        bool rebuilt = false;
+        for (Graphic* graphic : graphics) rebuilt |= graphic->UpdateMesh();
+        if (!rebuilt) break;
+    }
     Texture* current = nullptr;
     gpu->batch.clear();
     for (Graphic* graphic : graphics) {
-        const UIMeshBuilder& mesh = graphic->GetMesh();
+        const UIMeshBuilder& mesh = graphic->BuiltMesh();
         if (mesh.CurrentIndexCount() == 0) continue;
         // The mesh carries the graphic's own colours; the widget tint and the group opacity come on top.
         Color tint = graphic->Tint();

@@ -39,8 +39,14 @@ void Graphic::OnCreate() {
 }
 
 const UIMeshBuilder& Graphic::GetMesh() {
-    if (verticesDirty || NeedsRebuild() || GetRectTransform().GetRect() != builtRect) Rebuild();
+    UpdateMesh();
     return mesh;
+}
+
+bool Graphic::UpdateMesh() {
+    if (!verticesDirty && !NeedsRebuild() && GetRectTransform().GetRect() == builtRect) return false;
+    Rebuild();
+    return true;
 }
 
 void Graphic::Rebuild() {

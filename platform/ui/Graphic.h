@@ -36,6 +36,10 @@ public:
 
     /// The mesh, rebuilt first when something changed (fields, rectangle size, mesh effects).
     const UIMeshBuilder& GetMesh();
+    /// Rebuilds the mesh when something changed; true when it did.
+    bool UpdateMesh();
+    /// The mesh as last built, never rebuilt here (drawers read it after UpdateMesh).
+    const UIMeshBuilder& BuiltMesh() const { return mesh; }
     /// Rebuilds the mesh now, whether or not it changed.
     void Rebuild();
     void SetVerticesDirty() { verticesDirty = true; }

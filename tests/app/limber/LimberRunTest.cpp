@@ -1,4 +1,5 @@
-// Runs the limber executable: exit codes and messages, and a headless screenshot of the sandbox.
+// Runs the limber executable: exit codes and messages, a headless screenshot of the sandbox, and the main
+// scene in windows of several sizes on displays of several sizes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/render/Texture.h"
 #include "tests/platform/render/RenderDisplay.h"
+#include "tests/platform/render/XvfbDisplay.h"
 
 namespace {
 
@@ -108,6 +110,41 @@ TEST(LimberRunTest, HeadlessRunOfTheSandboxWritesAScreenshot) {
     EXPECT_GT(red, 50);
     std::filesystem::remove(png);
     std::filesystem::remove_all(data);
+}
+
+// The window's final size hangs on the display it is fitted to, and the UI's text sizes, and so what
+// the font atlas must hold in the first frames, on that size: the game's reference size on a display a
+// little larger than it, on one that takes it whole, and the default window on small displays.
+TEST(LimberRunTest, MainSceneRunsInAWindowOfEverySizeOnEveryDisplay) {
+    struct Case {
+        int displayWidth, displayHeight;
+        std::string window;
+    };
+    for (const Case& c : {Case{1200, 2000, "1080x1920"}, Case{1440, 2560, "1080x1920"},
+                          Case{1280, 1024, "540x960"}, Case{640, 480, "540x960"}}) {
+        SCOPED_TRACE(std::to_string(c.displayWidth) + "x" + std::to_string(c.displayHeight) + " display, " +
+                     c.window + " window");
+        limber::testing::XvfbDisplay display(c.displayWidth, c.displayHeight);
+        if (!display.Ok()) GTEST_SKIP() << display.Reason();
+        auto png = Temp("limber_window_test.png");
+        auto data = Temp("limber_window_test_data");
+        std::filesystem::remove(png);
+        std::filesystem::remove_all(data);
+        RunResult run =
+            Limber("--window " + c.window + " --frames 12 --data-dir " + data.string() + " --screenshot " +
+                       png.string(),
+                   "DISPLAY=" + display.Name() + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto shot = platform::Texture::Load(png.string());
+        ASSERT_TRUE(shot.Ok()) << shot.ErrorMessage();
+        // Fitted to the display, the window keeps the game's shape.
+        int w = (*shot)->Width(), h = (*shot)->Height();
+        EXPECT_LE(w, c.displayWidth);
+        EXPECT_LE(h, c.displayHeight);
+        EXPECT_NEAR(double(w) / double(h), 540.0 / 960.0, 0.01);
+        std::filesystem::remove(png);
+        std::filesystem::remove_all(data);
+    }
 }
 
 }  // namespace

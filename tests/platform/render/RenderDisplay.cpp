@@ -1,13 +1,22 @@
 #include "tests/platform/render/RenderDisplay.h"
 
+#include <cstdlib>
+
 #include "tests/platform/render/XvfbDisplay.h"
 
 namespace limber::testing {
 
 bool EnsureTestDisplay(std::string& reason) {
     static XvfbDisplay display;
-    if (!display.Ok()) reason = display.Reason();
-    return display.Ok();
+    static const bool exported = [] {
+        if (!display.Ok()) return false;
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        // Mesa's software rasteriser gives a GL 3.3 core context on any machine.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        return true;
+    }();
+    if (!exported) reason = display.Reason();
+    return exported;
 }
 
 std::unique_ptr<platform::GlWindow> OpenHiddenGlWindow(std::string& reason) {

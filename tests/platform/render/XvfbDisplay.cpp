@@ -2,16 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace limber::testing {
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(int screenWidth, int screenHeight) {
     int fds[2];
     if (pipe(fds) != 0) {
         reason = "cannot make a pipe for Xvfb";
@@ -25,7 +23,8 @@ XvfbDisplay::XvfbDisplay() {
         int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDERR_FILENO);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -51,9 +50,7 @@ XvfbDisplay::XvfbDisplay() {
         pid = -1;
         return;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    // Mesa's software rasteriser gives a GL 3.3 core context on any machine.
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    name = ":" + number;
     ok = true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -102,6 +103,48 @@ TEST_F(UiRenderTest, ScreenWithImageBarTextAndButton) {
     buttonImage.GetNode().AddComponent<CanvasGroup>().alpha = 0.5f;
     px = Render();
     EXPECT_PIXEL(px, 100, 50, Color32(128, 128, 255, 255));
+}
+
+TEST_F(UiRenderTest, TextThatGrowsTheFontAtlasMidPassDrawsLikeTheNextFrame) {
+    Screen::width = 200;
+    Screen::height = 300;
+    // A font of the test's own, so its atlas starts at its first size whatever ran before.
+    auto loaded = Font::Load("Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    std::shared_ptr<Font> font = std::move(loaded).Value();
+    const int firstAtlasSize = font->AtlasSize();
+
+    Canvas& canvas = MakeCanvas();
+    Node& root = canvas.GetNode();
+    Make<Image>(root, "Background", {100, 150}, {200, 300}, Color(1, 1, 1, 1));
+    // The small text is built first in the pass; the large one then fills the atlas, which grows and
+    // moves the small text's glyphs.
+    auto makeText = [&](const char* name, vec2 center, vec2 size, const char* shown, int fontSize) {
+        Text& text = Make<Text>(root, name, center, size, Color(0, 0, 0, 1));
+        text.SetFont(font);
+        text.SetText(shown);
+        text.SetFontSize(fontSize);
+        text.SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+        text.SetVerticalOverflow(VerticalWrapMode::Overflow);
+    };
+    makeText("Small", {100, 270}, {180, 40}, "HELLO", 30);
+    makeText("Large", {100, 120}, {200, 200}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nabcdefghijklmnopqrstuvwxyz", 180);
+    ASSERT_EQ(font->AtlasSize(), firstAtlasSize) << "nothing may build the texts before the pass";
+
+    auto grown = Render();
+    ASSERT_GT(font->AtlasSize(), firstAtlasSize) << "the large text must grow the atlas";
+    auto settled = Render();
+    int differing = 0, dark = 0;
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        differing += !Near(grown[i], settled[i]);
+        dark += settled[i].r < 80;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(dark, 500);
+    int smallDark = 0;
+    for (int y = 250; y < 290; ++y)
+        for (int x = 10; x < 190; ++x) smallDark += At(grown, x, y).r < 80;
+    EXPECT_GT(smallDark, 100) << "the small text is drawn from the grown atlas";
 }
 
 TEST_F(UiRenderTest, SpritesOfAnAtlasAndCanvasOrder) {
