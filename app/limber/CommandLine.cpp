@@ -126,7 +126,8 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
     if (!cl.record.empty() && (cl.headless || !cl.input.empty()))
         return MakeError("--record takes a player's own play in a window (not with --headless or --input)");
     if ((cl.newStage || !cl.kind.empty()) && cl.edit.empty()) return MakeError("--new and --kind go with --edit");
-    if (cl.newStage != !cl.kind.empty()) return MakeError("--new needs --kind (check, kiss, stand or fly)");
+    if (cl.newStage && cl.kind.empty()) return MakeError("--new needs --kind (check, kiss, stand or fly)");
+    if (!cl.newStage && !cl.kind.empty()) return MakeError("--kind goes with --new");
     if (!cl.edit.empty() && (!cl.record.empty() || !cl.scene.empty()))
         return MakeError("--edit runs the game's main scene with its own recorder (not with --scene or --record)");
     if (!cl.events.empty() && cl.input.empty() && cl.record.empty())

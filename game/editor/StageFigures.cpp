@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/editor/JsonSource.h"
+#include "platform/core/CheckedFile.h"
 
 extern char** environ;
 
@@ -18,11 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole file; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& path) {
+    auto text = platform::CheckedFile::Read(path, std::size_t(1) << 24);
+    return text ? std::move(text).Value() : std::string();
 }
 
 // The last line a tool wrote, for a figure that could not be measured.

@@ -27,6 +27,12 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(cl->dataDir, "/tmp/d");
     EXPECT_EQ(cl->publishingDomain, "http://127.0.0.1:8123");
 
+    auto edit = Parse({"--edit=stages/05-x.json", "--new", "--kind", "fly", "--headless", "--frames", "1"});
+    ASSERT_TRUE(edit.Ok()) << edit.ErrorMessage();
+    EXPECT_EQ(edit->edit, "stages/05-x.json");
+    EXPECT_TRUE(edit->newStage);
+    EXPECT_EQ(edit->kind, "fly");
+
     auto defaults = Parse({});
     ASSERT_TRUE(defaults.Ok());
     EXPECT_FALSE(defaults->frames.has_value());
@@ -60,6 +66,11 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
              {{"--publishing-domain", "ftp://x.example.com"}, "needs an http or https address"},
              {{"--publishing-domain", "http://"}, "needs an http or https address"},
              {{"--publishing-domain", "http://a b.example.com"}, "needs an http or https address"},
+             {{"--edit", "s.json", "--new"}, "--new needs --kind"},
+             {{"--edit", "s.json", "--kind", "check"}, "--kind goes with --new"},
+             {{"--edit", "s.json", "--new", "--kind", "dance"}, "--kind needs check, kiss, stand or fly"},
+             {{"--new", "--kind", "kiss"}, "go with --edit"},
+             {{"--edit", "s.json", "--scene", "x.json"}, "not with --scene"},
          }) {
         auto cl = Parse(c.args);
         ASSERT_FALSE(cl.Ok()) << c.args[0];

@@ -5,18 +5,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "game/character/StartHandleSet.h"
 #include "game/editor/StageEditor.h"
+#include "game/editor/StageFigures.h"
 #include "game/goals/CheckPoint.h"
 #include "game/goals/CheckPointsSet.h"
 #include "game/play/PlayScript.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/CheckedFile.h"
 #include "tests/e2e/MainSceneFixture.h"
 #include "tests/support/ExpectNear.h"
+#include "tools/limber-stage/StageTool.h"
 
 namespace game {
 namespace {
@@ -24,19 +29,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole file; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& path) {
+    auto text = platform::CheckedFile::Read(path, std::size_t(1) << 24);
+    return text ? std::move(text).Value() : std::string();
 }
 
 class StageEditorTest : public testing::MainSceneFixture {
 protected:
-    void Open() {
-        stageFile = dataDir / "01-fixture.json";
-        fs::copy_file(fs::path(LIMBER_CONTENT_DIR) / "tests" / "stages" / "01-fixture.json", stageFile);
+    void Open(const fs::path& from = fs::path(LIMBER_CONTENT_DIR) / "tests" / "stages" / "01-fixture.json",
+              int stageNumber = 1) {
+        stageFile = dataDir / from.filename();
+        fs::copy_file(from, stageFile);
         original = ReadAll(stageFile);
+        AudioDevice::UseSilent("editor test");  // nobody hears it; a real device may wait on a sound server
         auto loaded = game.Load();
         ASSERT_TRUE(loaded) << loaded.ErrorMessage();
         auto bar = AssetDatabase::LoadTemplate("editor/EditorBar");
@@ -46,7 +52,7 @@ protected:
         StageEditor::Session session;
         session.file = stageFile;
         session.text = original;
-        session.stageNumber = 1;
+        session.stageNumber = stageNumber;
         auto opened = editor->Open(std::move(session));
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         game.Run(logoSeconds + 0.5f);
@@ -209,6 +215,84 @@ TEST_F(StageEditorTest, ARecordedAttemptThatClearsIsWrittenBesideTheStageAsItsPr
     for (const ScriptStep& step : script->steps)
         drags |= step.kind == ScriptStep::Kind::Drag && step.part == BodyPart::FootLeft;
     EXPECT_TRUE(drags);
+}
+
+// The stage tool replays a recorded proof the way `limber-stage verify` does: the game's own main scene,
+// headless, from a fresh data folder. The game plays the shipped stages, so the attempt is recorded on
+// an unedited copy of the first check point stage, posed by its own targets.
+TEST_F(StageEditorTest, ARecordedProofReplaysToAClearInTheStageTool) {
+    limber::StageTool tool(LIMBER_BINARY, LIMBER_CONTENT_DIR, dataDir / "results.txt");
+    std::optional<limber::StageEntry> chosen;
+    for (const limber::StageEntry& stage : tool.Stages())
+        if (tool.Kind(stage) == "check points") {
+            chosen = stage;
+            break;
+        }
+    ASSERT_TRUE(chosen) << "no check point stage in content/stages";
+    Open(chosen->file, chosen->number);
+    Tap("RecordProofButton");
+    for (CheckPoint* point : editor->LiveStage()->checkPointsSet->checkPoints) {
+        vec3 at = point->GetNode().Position();
+        ASSERT_TRUE(game.Drag(point->type, vec2(at.x, at.y), 0.4f));
+    }
+    ASSERT_TRUE(game.Tap("StartButton"));
+    game.Run(4);
+    fs::path proof = dataDir / (chosen->name + ".proof.json");
+    ASSERT_TRUE(fs::exists(proof)) << editor->Status();
+    auto script = PlayScript::Load(proof.string());
+    ASSERT_TRUE(script) << script.ErrorMessage();
+    limber::ReplayResult replay = tool.Replay(*chosen, *script);
+    EXPECT_TRUE(replay.cleared) << replay.reason;
+}
+
+// The same controls through limber's own scripted input: taps on the bar's buttons, a drag of a grip
+// and raw pointer steps on a target, at the pixels this test's own editor shows it at.
+TEST_F(StageEditorTest, EveryControlTakesTheScriptedInputOfPlay) {
+    Open();
+    vec2 target = game.ToScreen(Target(0).GetNode().Position());
+    vec2 moved = game.ToScreen(Target(0).GetNode().Position() + vec3(0.1f, 0.05f, 0));
+    fs::path copy = dataDir / "run" / "01-fixture.json";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(stageFile, copy);
+    auto at = [](vec2 p) { return "[" + JsonSource::Number(p.x) + ", " + JsonSource::Number(p.y) + "]"; };
+    std::ofstream(dataDir / "script.json")
+        << R"({ "window": [540, 960], "steps": [ { "waitFor": "posing" }, { "wait": 0.3 },
+            { "drag": "HandLeft", "to": [0.35, 1.3] }, { "tap": "CapturePoseButton" }, { "wait": 0.4 },
+            { "pointer": "down", "at": )"
+        << at(target) << R"( }, { "pointer": "move", "at": )" << at(moved)
+        << R"( }, { "pointer": "up", "at": )" << at(moved) << R"( }, { "wait": 0.4 },
+            { "tap": "UndoButton" }, { "wait": 0.4 }, { "tap": "RedoButton" }, { "wait": 0.4 },
+            { "tap": "SaveButton" } ] })";
+    std::string output;
+    int code =
+        StageFigures::Run(LIMBER_BINARY,
+                          {"--headless", "--edit", copy.string(), "--data-dir",
+                           (dataDir / "run-data").string(), "--input", (dataDir / "script.json").string()},
+                          output);
+    ASSERT_EQ(code, 0) << output;
+    std::string saved = ReadAll(copy);
+    EXPECT_NE(saved.find(R"("Handles:StartHandleSet": { "upperBody": )"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("positions": [[0.4, 0.19, 0]])"), std::string::npos) << saved;
+    EXPECT_EQ(output.find("refused"), std::string::npos) << output;
+
+    // A new stage starts from the plain stage of its kind, and never over an existing file.
+    std::ofstream(dataDir / "save.json")
+        << R"({ "steps": [ { "waitFor": "posing" }, { "tap": "SaveButton" } ] })";
+    fs::path fresh = dataDir / "run" / "02-new.json";
+    code = StageFigures::Run(LIMBER_BINARY,
+                             {"--headless", "--edit", fresh.string(), "--new", "--kind", "kiss", "--data-dir",
+                              (dataDir / "run-data").string(), "--input", (dataDir / "save.json").string()},
+                             output);
+    ASSERT_EQ(code, 0) << output;
+    auto plain = AssetDatabase::ReadFile("editor/plain/kiss.json");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(ReadAll(fresh), plain.Value());
+    code = StageFigures::Run(LIMBER_BINARY,
+                             {"--headless", "--edit", copy.string(), "--new", "--kind", "kiss", "--input",
+                              (dataDir / "save.json").string()},
+                             output);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(output.find("exists already"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/editor/StageFile.h"
 #include "game/goals/CheckPointsSet.h"
 #include "platform/assets/ContentLoader.h"
+#include "platform/core/CheckedFile.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
@@ -19,11 +20,10 @@ namespace fs = std::filesystem;
 
 const fs::path kFixture = fs::path(LIMBER_CONTENT_DIR) / "tests" / "stages" / "01-fixture.json";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole file; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& path) {
+    auto text = platform::CheckedFile::Read(path, std::size_t(1) << 24);
+    return text ? std::move(text).Value() : std::string();
 }
 
 class StageFileTest : public ::testing::Test {
