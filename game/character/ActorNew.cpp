@@ -1,6 +1,7 @@
 #include "game/character/ActorNew.h"
 
 #include "game/character/ActorComponents.h"
+#include "game/character/ContactTracking.h"
 #include "game/character/IKControl.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
@@ -110,25 +111,15 @@ Node* ActorNew::GetHandle(BodyPart part) const {
 }
 
 void ActorNew::HandleCollision(Node* other) {
-    if (!other || !collisionDetector || other == &collisionDetector->GetNode()) return;
-    // The mouth's volume overlaps the character's own head; touching oneself is no contact.
-    if (other->IsChildOf(*cachedTransform)) return;
-    contactLostTime = 0;
-    if (other == contactObject) return;
-    contactObject = other;
+    if (!collisionDetector ||
+        !ReportContact(other, collisionDetector->GetNode(), *cachedTransform, contactLostTime, contactObject))
+        return;
     onContactBegin(this, collisionDetector->GetNode().Position());
     standard::BehaviourExtensions::RestartRoutine(*this, contactRoutine, ContactEndRoutine());
 }
 
 platform::Routine ActorNew::ContactEndRoutine() {
-    if (contactLostTime < kContactEndSeconds) co_await platform::NextFrame{};
-    while (true) {
-        contactLostTime += platform::Time::deltaTime;
-        if (contactLostTime >= kContactEndSeconds) break;
-        co_await platform::NextFrame{};
-    }
-    contactObject = nullptr;
-    onContactEnd();
+    return game::ContactEndRoutine(contactLostTime, contactObject, onContactEnd);
 }
 
 platform::Routine ActorNew::NoContactRoutine() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/character/BodyPart.h"
+#include "game/character/ContactTracking.h"
 #include "platform/core/Action.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
@@ -33,7 +34,7 @@ class IKControl;
 class ActorNew : public platform::Behaviour {
 public:
     /// Seconds without a report after which a contact ends.
-    static constexpr float kContactEndSeconds = 0.1f;
+    static constexpr float kContactEndSeconds = game::kContactEndSeconds;
     /// Seconds in a row without a contact, after StartPlay, that raise onNoContactTimeout.
     static constexpr float kNoContactSeconds = 3.0f;
     /// The head centre's world height above which the character counts as standing.

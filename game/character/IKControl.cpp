@@ -1,11 +1,9 @@
 #include "game/character/IKControl.h"
 
-#include <cmath>
-
 #include "game/character/IKHandleUI.h"
+#include "game/character/LimbPlacement.h"
 #include "platform/ik/FabrikSolver.h"
 #include "platform/ik/LookAt.h"
-#include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 
@@ -13,19 +11,6 @@ namespace game {
 
 using platform::Node;
 using platform::vec3;
-
-namespace {
-
-// The floor test: a sphere cast down from 1 above the point, over 1.1, lifts the point to 0.15 above
-// what it hits, so a point from 0.95 below a flat floor's top to 0.15 above it ends 0.15 above it.
-constexpr float kFloorProbeHeight = 1.0f;
-constexpr float kFloorProbeRadius = 0.05f;
-constexpr float kFloorProbeDistance = 1.1f;
-constexpr float kFloorClearance = 0.15f;
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.017453292f;
-
-}  // namespace
 
 IKControl::FloorRay IKControl::floorRay;
 platform::RaycastHit IKControl::floorHit;
@@ -43,8 +28,7 @@ void IKControl::OnCreate() {
         handleUI = handle->GetComponentInChildren<IKHandleUI>();
     }
     if (!center) {
-        startAngles = cachedTransform->LocalEulerAngles();
-        if (startAngles.z > 180) startAngles.z = std::fmod(startAngles.z, 180.0f) - 180.0f;
+        startAngles = StartAngles(*cachedTransform);
         anchorPosition = cachedTransform->Position();
     } else {
         startPosition = cachedTransform->LocalPosition();
@@ -116,12 +100,7 @@ void IKControl::SetHandleVisible(bool visible) {
 }
 
 bool IKControl::LiftAboveFloor(vec3& point) {
-    floorRay.origin = point + vec3(0, kFloorProbeHeight, 0);
-    if (!platform::Physics::SphereCast(GetScene(), floorRay.origin, kFloorProbeRadius, floorRay.direction,
-                                       floorHit, kFloorProbeDistance, floorMask))
-        return false;
-    point = floorHit.point + vec3(0, kFloorClearance, 0);
-    return true;
+    return game::LiftAboveFloor(GetScene(), floorMask, floorRay, floorHit, point);
 }
 
 void IKControl::MoveHandle(vec3& target, vec3& offset) {
@@ -171,14 +150,11 @@ void IKControl::KeepHandleAboveFloor() {
 void IKControl::UpdatePole() {
     Node* pole = GetPole();
     if (!pole || !center) return;
-    vec3 pivot = center->Position();
-    centerToNode = cachedTransform->Position() - pivot;
-    nodeAngle = std::atan2(centerToNode.y, centerToNode.x) * kDegreesPerRadian;
-    poleRotation = platform::AngleAxis(nodeAngle + AdditionalPoleAngle, vec3(0, 0, 1));
-    float theta = platform::EulerAngles(poleRotation).z * kRadiansPerDegree;
-    float reach = glm::length(centerToNode);
-    poleOffset = vec3(std::cos(theta) * reach, std::sin(theta) * reach, 0);
-    pole->SetPosition(pivot + poleOffset);
+    PolePlacement placed = PlacePole(*pole, *center, *cachedTransform, AdditionalPoleAngle);
+    centerToNode = placed.centerToNode;
+    nodeAngle = placed.nodeAngle;
+    poleRotation = placed.poleRotation;
+    poleOffset = placed.poleOffset;
 }
 
 void IKControl::LateUpdate() {

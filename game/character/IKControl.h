@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/character/LimbPlacement.h"
 #include "platform/core/Math.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Behaviour.h"
@@ -34,11 +35,8 @@ public:
     /// Bones found by name, shared by every retarget of one transplant.
     using BoneCache = std::unordered_map<std::string, platform::Node*>;
 
-    /// A ray for the shared floor test: only its origin changes between tests.
-    struct FloorRay {
-        platform::vec3 origin{0};
-        platform::vec3 direction{0, -1, 0};
-    };
+    /// A ray for the shared floor test (LimbPlacement.h).
+    using FloorRay = game::FloorRay;
 
     template <class V>
     void Fields(V& v) {
