@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
             return Fail(kBadUsage, "--content " + cl.content + ": not a content folder (no project.json)");
         platform::AssetDatabase::SetRoot(cl.content);
     } else if (platform::AssetDatabase::Root().empty()) {
-        return Fail(kBadUsage, "no content folder beside the program or in its install prefix (--content DIR)");
+        return Fail(kBadUsage,
+                    "no content folder beside the program or in its install prefix (--content DIR)");
     }
     // The editor plays its stage in a data folder of its own, so the designer's own progress stays.
     std::string dataDir = cl.dataDir;
@@ -147,6 +148,16 @@ int main(int argc, char** argv) {
         if (!mkdtemp(pattern.data())) return Fail(kRunFailed, "cannot make a data folder for the editor");
         dataDir = pattern;
     }
+    // That folder goes when the editor closes; it is declared before the engine, so it outlives it.
+    struct RemoveAtExit {
+        std::string folder;
+        ~RemoveAtExit() {
+            if (folder.empty()) return;
+            platform::SettingsStore::CloseShared();
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } editorData{cl.dataDir.empty() && !cl.edit.empty() ? dataDir : std::string()};
     if (!dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
@@ -257,7 +268,7 @@ int main(int argc, char** argv) {
 
     if (!cl.screenshot.empty()) {
         auto shot = cl.headless ? HeadlessScreenshot(engine, cl.screenshot)
-                                 : platform::Renderer::Screenshot(engine.Scenes(), cl.screenshot);
+                                : platform::Renderer::Screenshot(engine.Scenes(), cl.screenshot);
         if (!shot) return Fail(kRunFailed, shot.ErrorMessage());
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "game/editor/StageFigures.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,8 @@ StageFigures::~StageFigures() {
         stopping = true;
         again = false;
     }
+    // A measure under way is of no more use: its process is ended rather than waited for.
+    if (pid_t pid = child; pid > 0) kill(pid, SIGTERM);
     if (worker.joinable()) worker.join();
 }
 
@@ -71,7 +74,8 @@ std::string StageFigures::Text() const {
     return "start: " + start + " \xc2\xb7 robustness " + robustness + " \xc2\xb7 luck " + luck;
 }
 
-int StageFigures::Run(const fs::path& program, const std::vector<std::string>& args, std::string& output) {
+int StageFigures::Run(const fs::path& program, const std::vector<std::string>& args, std::string& output,
+                      std::atomic<pid_t>* child) {
     char pattern[] = "/tmp/limber-editor-run-XXXXXX";
     int fd = mkstemp(pattern);
     if (fd < 0) return -1;
@@ -89,24 +93,24 @@ int StageFigures::Run(const fs::path& program, const std::vector<std::string>& a
     int spawned = posix_spawn(&pid, name.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fd);
+    if (child && spawned == 0) *child = pid;
     int status = 0;
     int code =
         spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (child) *child = 0;
     output = ReadAll(pattern);
     unlink(pattern);
     return code;
 }
 
 std::string StageFigures::ShareIn(const std::string& report) {
-    std::size_t close = report.rfind(')');
-    while (close != std::string::npos) {
-        std::size_t open = report.rfind('(', close);
-        if (open == std::string::npos) break;
-        std::string inside = report.substr(open + 1, close - open - 1);
-        if (!inside.empty() && inside.find_first_not_of("0123456789.") == std::string::npos) return inside;
-        close = open == 0 ? std::string::npos : report.rfind(')', open - 1);
-    }
-    return {};
+    // The stage tool's summary line: "... trials clear (0.90) ..." or "... random poses clear (0.04); ...".
+    std::size_t at = report.rfind("clear (");
+    if (at == std::string::npos) return {};
+    at += 7;
+    std::size_t end = report.find(')', at);
+    std::string inside = end == std::string::npos ? "" : report.substr(at, end - at);
+    return !inside.empty() && inside.find_first_not_of("0123456789.") == std::string::npos ? inside : "";
 }
 
 std::string StageFigures::StartingVerdict(const Options& o) {
@@ -148,7 +152,7 @@ void StageFigures::Round(Options o) {
         int code = Run(o.stageTool,
                        {"robustness", o.stageName, "--trials", std::to_string(o.robustnessTrials), "--nudge",
                         JsonSource::Number(o.nudge)},
-                       output);
+                       output, &child);
         std::string share = ShareIn(output);
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -157,7 +161,8 @@ void StageFigures::Round(Options o) {
                                         : "- (" + LastLine(output) + ")";
             if (stopping) break;
         }
-        code = Run(o.stageTool, {"luck", o.stageName, "--trials", std::to_string(o.luckTrials)}, output);
+        code =
+            Run(o.stageTool, {"luck", o.stageName, "--trials", std::to_string(o.luckTrials)}, output, &child);
         share = ShareIn(output);
         {
             std::lock_guard<std::mutex> lock(mutex);

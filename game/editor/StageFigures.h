@@ -4,6 +4,9 @@
 // Text says what is known so far.
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -41,10 +44,10 @@ public:
     std::string Text() const;
 
     /// Runs `program` with `args` (no shell) and waits; its exit code (-1 when it could not run), its
-    /// output (stdout and stderr) in `output`.
+    /// output (stdout and stderr) in `output`; `child`, when given, holds its process id while it runs.
     static int Run(const std::filesystem::path& program, const std::vector<std::string>& args,
-                   std::string& output);
-    /// The last "(0.90)" share in a stage tool report; empty when there is none.
+                   std::string& output, std::atomic<pid_t>* child = nullptr);
+    /// The share of a stage tool report ("... clear (0.90) ..."); empty when there is none.
     static std::string ShareIn(const std::string& report);
 
 private:
@@ -54,6 +57,7 @@ private:
     Options options;
     mutable std::mutex mutex;
     std::thread worker;
+    std::atomic<pid_t> child{0};
     bool again = false;
     bool running = false;
     bool stopping = false;
