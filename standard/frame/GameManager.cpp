@@ -92,12 +92,16 @@ void GameManager::UpdateLastAccessAndSendNotification() {
     PlayerPrefsManager::UpdateLastAccess();
 }
 
-void GameManager::StartStaticRoutine(platform::Routine routine) {
+platform::RoutineHandle GameManager::StartStaticRoutine(platform::Routine routine) {
     if (!Instance) {
         platform::LogWarning("GameManager: StartStaticRoutine: no game manager; the routine does not run");
-        return;
+        return {};
     }
-    Instance->StartRoutine(std::move(routine));
+    return Instance->StartRoutine(std::move(routine));
+}
+
+void GameManager::StopStaticRoutine(platform::RoutineHandle handle) {
+    if (Instance) Instance->StopRoutine(handle);
 }
 
 void GameManager::QuitApplication() {

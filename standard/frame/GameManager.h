@@ -56,7 +56,10 @@ public:
     static void UpdateLastAccessAndSendNotification();
     /// Runs `routine` on the manager, so it goes on when its caller's node is deactivated. Without a
     /// manager the routine is dropped with a warning.
-    static void StartStaticRoutine(platform::Routine routine);
+    static platform::RoutineHandle StartStaticRoutine(platform::Routine routine);
+    /// Stops a routine StartStaticRoutine started (its owner going away before it ends); an empty or
+    /// finished handle, or no game manager, is ignored.
+    static void StopStaticRoutine(platform::RoutineHandle handle);
     /// Asks the engine to quit.
     static void QuitApplication();
     /// The quit-request answer: always yes.

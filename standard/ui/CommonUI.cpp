@@ -28,6 +28,8 @@ void CommonUI::OnCreate() {
     if (!RegisterInstance(*this, Instance)) return;
     canvasScaler = GetComponent<platform::CanvasScaler>();
     rectTrans = GetComponent<platform::RectTransform>();
+    // The device's canvas conversions measure against this overlay.
+    DeviceManager::SetCommonCanvas(rectTrans, canvasScaler);
     backKeyToken = GameManager::OverlayBackKeyAction += [this](bool& handled) {
         if (!handled) handled = OnClickBackButton();
     };
@@ -52,7 +54,9 @@ void CommonUI::Start() {
 void CommonUI::OnDestroy() {
     GameManager::OverlayBackKeyAction -= backKeyToken;
     PublishManager::OfflineAction -= offlineToken;
-    if (ReleaseInstance(*this, Instance)) mainCamera = nullptr;
+    if (!ReleaseInstance(*this, Instance)) return;
+    mainCamera = nullptr;
+    DeviceManager::SetCommonCanvas(nullptr, nullptr);
 }
 
 platform::CanvasScaler* CommonUI::CanvasScaler() {

@@ -23,6 +23,7 @@ void SocialScreen::OnCreate() {
 }
 
 void SocialScreen::OnDestroy() {
+    GameManager::StopStaticRoutine(grantRoutine);
     ReleaseInstance(*this, Instance);
 }
 
@@ -65,7 +66,7 @@ void SocialScreen::OnClickTwitterButton() {
 
 void SocialScreen::TakeCharacter() {
     TakeAction.Invoke(characterId);
-    GameManager::StartStaticRoutine(TakeCharacterRoutine());
+    grantRoutine = GameManager::StartStaticRoutine(TakeCharacterRoutine());
 }
 
 platform::Routine SocialScreen::TakeCharacterRoutine() {

@@ -37,6 +37,7 @@ public:
 
     /// Registers (a second page deactivates its node) and wires the buttons.
     void OnCreate() override;
+    /// Also ends a grant in progress: it runs on the game manager, which outlives this page's scene.
     void OnDestroy() override;
     bool HasFrameHooks() const override { return false; }
 
@@ -61,6 +62,8 @@ public:
     bool takeCharacter = false;
     platform::Action<int32_t> TakeAction;
     platform::Action<bool> CloseAction;
+    /// The grant's routine on the game manager while it waits.
+    platform::RoutineHandle grantRoutine;
 
 private:
     void TakeCharacter();

@@ -1,5 +1,8 @@
 #include "standard/util/BehaviourExtensions.h"
 
+#include "platform/core/Log.h"
+#include "platform/scene/Node.h"
+
 namespace standard::BehaviourExtensions {
 
 using platform::Behaviour;
@@ -21,13 +24,19 @@ void SafeStopRoutine(Behaviour& owner, RoutineHandle& routine) {
 
 void DelayExecute(Behaviour& owner, float delayTime, std::function<void()> executionFunction,
                   bool useRealTime) {
+    // Calling an empty function would end the program when the delay is over.
+    if (!executionFunction) {
+        platform::LogWarning("DelayExecute: no function to run on \"" + owner.GetNode().Name() +
+                             "\"; nothing is scheduled");
+        return;
+    }
     owner.StartRoutine(DelayExecuteRoutine(delayTime, std::move(executionFunction), useRealTime));
 }
 
 Routine DelayExecuteRoutine(float delayTime, std::function<void()> executionFunction, bool useRealTime) {
     // A fresh wait each time, not a cached one.
     co_await platform::WaitForSecondsOn{delayTime, useRealTime};
-    executionFunction();
+    if (executionFunction) executionFunction();
 }
 
 }  // namespace standard::BehaviourExtensions

@@ -16,7 +16,8 @@ void RestartRoutine(platform::Behaviour& owner, platform::RoutineHandle& routine
 /// Stops the routine in the slot (if any) and always leaves the slot empty.
 void SafeStopRoutine(platform::Behaviour& owner, platform::RoutineHandle& routine);
 /// Runs `executionFunction` once, `delayTime` seconds later (real time when `useRealTime`), never
-/// inside this call; deactivating the owner or stopping its routines first cancels it.
+/// inside this call; deactivating the owner or stopping its routines first cancels it. An empty function
+/// is refused with a warning and nothing is scheduled.
 void DelayExecute(platform::Behaviour& owner, float delayTime, std::function<void()> executionFunction,
                   bool useRealTime = false);
 /// The routine behind DelayExecute, not started.

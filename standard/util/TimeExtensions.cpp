@@ -1,6 +1,9 @@
 #include "standard/util/TimeExtensions.h"
 
+#include <cmath>
 #include <unordered_map>
+
+#include "platform/core/Log.h"
 
 namespace standard::TimeExtensions {
 namespace {
@@ -19,6 +22,12 @@ WaitMap& Waits() {
 }  // namespace
 
 const platform::WaitForSeconds& CachedWait(float seconds) {
+    // NaN equals no key, so each request would cache one more wait for ever.
+    if (std::isnan(seconds)) {
+        static const platform::WaitForSeconds nextFrame{0};
+        platform::LogWarning("CachedWait: a wait of NaN seconds is refused; it resumes on the next frame");
+        return nextFrame;
+    }
     WaitMap& waits = Waits();
     auto it = waits.find(seconds);
     if (it == waits.end()) it = waits.emplace(seconds, platform::WaitForSeconds{seconds}).first;

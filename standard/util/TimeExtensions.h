@@ -15,6 +15,7 @@ struct FloatComparer {
 };
 
 /// The process-wide scaled-time wait of `seconds`; made on first request and kept for the process.
+/// NaN is refused with a warning: it caches nothing and gives a wait of 0 (the next frame).
 const platform::WaitForSeconds& CachedWait(float seconds);
 /// The process-wide wait that resumes a routine after the next physics step.
 const platform::WaitForPhysicsStep& PhysicsStepWait();

@@ -240,6 +240,18 @@ TEST_F(SocialScreenTest, TheGrantIgnoresTheBackKeyForTwoSecondsThenReportsTheCha
     EXPECT_TRUE(closed[0]);
 }
 
+TEST_F(SocialScreenTest, AScreenDestroyedDuringTheGrantIsNotClosedAfterIt) {
+    int closed = 0;
+    social->CloseAction += [&](bool) { ++closed; };
+    social->Show();
+    social->OnClickFacebookButton();
+    Step(30, 1.0f / 60);
+    scene.Destroy(social->GetNode());  // its scene unloads; the game manager lives on
+    Step(130, 1.0f / 60);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(P::GetCharacterState(4), standard::CharacterState::Unlock);  // the grant itself stands
+}
+
 TEST_F(SocialScreenTest, NotNowClosesAtOnceWithNothingTaken) {
     std::vector<bool> closed;
     social->CloseAction += [&](bool took) { closed.push_back(took); };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Time.h"
 #include "standard/util/BehaviourExtensions.h"
@@ -143,6 +146,30 @@ TEST_F(RoutineHelpersTest, DeactivatingOrStoppingTheOwnerCancelsADelay) {
     a.StopAllRoutines();
     Step(20);
     EXPECT_EQ(ran, 0);
+}
+
+TEST_F(RoutineHelpersTest, ADelayWithNoFunctionIsRefusedWithAWarning) {
+    Animator& a = MakeAnimator();
+    LogCapture log;
+    DelayExecute(a, 0.1f, nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("DelayExecute: no function to run on \"", 0), 0u) << log.Lines()[0];
+    Step(20);  // the program goes on
+    int ran = 0;
+    DelayExecute(a, 0.1f, [&] { ++ran; });
+    Step(10);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(TimeExtensionsTest, ANaNWaitIsRefusedAndCachesNothing) {
+    std::size_t before = TimeExtensions::CachedWaitCount();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        const WaitForSeconds& wait = TimeExtensions::CachedWait(std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(wait.seconds, 0.0f);
+    }
+    EXPECT_EQ(TimeExtensions::CachedWaitCount(), before);
+    EXPECT_EQ(log.Count("CachedWait: a wait of NaN seconds is refused; it resumes on the next frame"), 3);
 }
 
 TEST(TimeExtensionsTest, CachedWaitsAreSharedPerExactLength) {
