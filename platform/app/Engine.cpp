@@ -59,6 +59,8 @@ Engine::Engine(Backend& backend) : backend(backend) {
 Engine::~Engine() {
     // Later scenes may hold pointers into earlier ones (a persistent scene is loaded first).
     while (!scenes.empty()) scenes.pop_back();
+    // Scenes' routines may own work a service runs (web requests): they end first.
+    while (!services.empty()) services.pop_back();
     if (current == this) current = nullptr;
 }
 
@@ -127,6 +129,7 @@ void Engine::Step(float realSeconds) {
     for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunRoutines();
     for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunLateUpdate();
     for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->RunEndOfFrame();
+    for (std::size_t i = 0; i < services.size(); ++i) services[i]->EndOfFrame();
     if (endOfFrameHook) endOfFrameHook();
 
     // 9. Render.

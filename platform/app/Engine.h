@@ -8,7 +8,8 @@
 //   5. pending Starts, then every Update
 //   6. routines due this frame, in start order
 //   7. every LateUpdate
-//   8. end-of-frame work of the scene systems (request polling, …), then deferred destroys
+//   8. end-of-frame work of the scene systems, then deferred destroys, then the engine's services
+//      (web requests polled)
 //   9. render (windowed backends)
 // Each phase runs over every scene, in load order, before the next phase begins.
 #pragma once
@@ -16,9 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/app/Backend.h"
+#include "platform/app/EngineService.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -61,6 +64,17 @@ public:
     /// initialisers with REGISTER_STARTUP_HOOK; run in registration order).
     static void AddStartupHook(void (*hook)(Engine& engine));
 
+    /// The engine's service of type T, made (default-constructed) on first use; services are stepped in
+    /// the order they were made and destroyed after every scene.
+    template <class T>
+    T& GetService() {
+        static_assert(std::is_base_of_v<EngineService, T>);
+        for (const auto& s : services)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        services.push_back(std::make_unique<T>());
+        return static_cast<T&>(*services.back());
+    }
+
     /// Runs after the frame's deferred destroys, before rendering (for tools and tests).
     std::function<void()> endOfFrameHook;
     /// When false, frames in which the backend reports the app in the background only take events: no
@@ -72,6 +86,7 @@ private:
 
     Backend& backend;
     std::vector<std::unique_ptr<Scene>> scenes;
+    std::vector<std::unique_ptr<EngineService>> services;
     double fixedAccumulator = 0;
     bool stepCapLogged = false;  // the step cap is reported once per engine
     bool quitting = false;
