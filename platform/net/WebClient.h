@@ -3,6 +3,8 @@
 // made on first use (Current); a tool without an engine may own one and call Poll itself.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/app/EngineService.h"
 
 namespace platform {
@@ -30,6 +32,10 @@ public:
 
     /// Requests in flight.
     int ActiveCount() const { return activeCount; }
+
+    /// Adds a piece of `request`'s body; false (the transfer then fails) past its size cap. Called by the
+    /// transfer's write callback.
+    static bool AppendBody(WebRequest& request, const char* data, std::size_t bytes);
 
 private:
     friend class WebRequest;

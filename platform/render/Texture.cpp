@@ -126,6 +126,12 @@ void Texture::SetPixels(std::vector<Color32> newPixels) {
     dirty = true;
 }
 
+void Texture::SwapPixels(std::vector<Color32>& other) {
+    if (other.size() != std::size_t(width) * std::size_t(height)) return;
+    pixels.swap(other);
+    dirty = true;
+}
+
 void Texture::SetFilterLinear(bool linear) {
     if (filterLinear == linear) return;
     filterLinear = linear;

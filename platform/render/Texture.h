@@ -55,6 +55,9 @@ public:
     void SetPixel(int x, int y, Color32 color);
     /// Replaces every pixel (bottom row first; resized to fit); uploaded again on next use.
     void SetPixels(std::vector<Color32> newPixels);
+    /// Exchanges the pixels with `other`, which must hold Width() x Height() of them: a new picture of the
+    /// same size without a copy or an allocation (video frames). Uploaded again on next use.
+    void SwapPixels(std::vector<Color32>& other);
     /// Linear (smooth) or nearest-pixel sampling; linear by default.
     void SetFilterLinear(bool linear);
 

@@ -8,7 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/scene/Behaviour.h"
 
 namespace platform {
@@ -47,8 +49,10 @@ public:
     /// True once the file opened and its first frame is decoded, until Stop or SetUrl.
     bool isPrepared() const;
     bool isPlaying() const { return playing; }
-    /// Seconds into the clip of the frame shown (within one pass of a looping clip).
+    /// Clip time of the frame shown, in seconds; a looping clip's time runs on across its passes.
     double time() const;
+    /// Seconds of processor time the decoder thread has used (benchmarks); 0 without one.
+    double DecoderCpuSeconds() const;
     /// The clip's size in pixels (0 until prepared).
     int width() const;
     int height() const;
@@ -72,13 +76,16 @@ public:
 private:
     struct Decoder;  // the worker thread and its queue
 
-    void ShowFrame();
+    // Takes the frames due by clip time `until` (negative: the next one, whatever its time) and shows
+    // the last; false when none was due.
+    bool TakeDueFrames(double until);
     RawImage* Target() const;
 
     std::string url;
     // run-time state, not read from content
     std::unique_ptr<Decoder> decoder;
     std::unique_ptr<Texture> frameTexture;
+    std::vector<Color32> pending;  // a frame's buffer on its way between the worker and the texture
     double clock = 0;          // seconds of clip time played, across loops
     double shownTime = 0;      // clip time of the frame on the texture, across loops
     bool playing = false;      // asked to play (may still be preparing)
