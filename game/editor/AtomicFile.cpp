@@ -29,7 +29,7 @@ platform::Result<void> WriteFileAtomically(const fs::path& path, std::string_vie
     }
     struct stat old {};
     mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = written == text.size() && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool ok = written == text.size() && ::fchmod(fd, mode) == 0 && ::fdatasync(fd) == 0;
     std::string why = ok ? "" : std::strerror(errno);
     if (::close(fd) != 0 && ok) {
         ok = false;

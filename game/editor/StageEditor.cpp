@@ -667,6 +667,13 @@ void StageEditor::Update() {
 void StageEditor::LateUpdate() {
     if (events) events->AfterFrame();
     if (recorder && mode == Mode::Record) recorder->AfterFrame();
+    if (!selectionMarker) return;
+    Node* selectedNode = mode == Mode::Edit ? SelectedNode() : nullptr;
+    platform::Camera* camera = selectedNode ? platform::Camera::Main(GetScene()) : nullptr;
+    if (selectionMarker->ActiveSelf() != (camera != nullptr)) selectionMarker->SetActive(camera != nullptr);
+    // An overlay canvas is laid out in screen pixels.
+    if (camera)
+        selectionMarker->SetPosition(vec3(vec2(camera->WorldToScreenPoint(selectedNode->Position())), 0));
 }
 
 }  // namespace game

@@ -57,6 +57,7 @@ public:
         v("partButton", partButton);
         v("statusText", statusText);
         v("figuresText", figuresText);
+        v("selectionMarker", selectionMarker);
     }
 
     /// What the editor works on.
@@ -104,7 +105,7 @@ public:
     void OnDestroy() override;
     /// Picks and drags targets and props, Ctrl+Z / Ctrl+Y / Ctrl+S, the figures' progress.
     void Update() override;
-    /// Feeds the proof recorder.
+    /// Feeds the proof recorder; keeps the selection's ring over it.
     void LateUpdate() override;
 
     const StageFile& File() const { return file; }
@@ -135,6 +136,8 @@ public:
     platform::Button* partButton = nullptr;
     platform::Text* statusText = nullptr;
     platform::Text* figuresText = nullptr;
+    /// Drawn over the selected target or prop while editing (a node on the bar's overlay canvas).
+    platform::Node* selectionMarker = nullptr;
 
 private:
     // The stage is made again from the file's text and reset; then `pose` (when given) is put back.

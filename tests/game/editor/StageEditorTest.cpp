@@ -154,10 +154,43 @@ TEST_F(StageEditorTest, UndoAndRedoStepThroughPoseAndPlaceEdits) {
     EXPECT_EQ(editor->Status(), "Nothing to redo");
 }
 
+TEST_F(StageEditorTest, ControlShortcutsUndoRedoAndSave) {
+    Open();
+    vec3 handStart = HandLeft();
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.35f, 1.3f)));
+    Settle();
+    vec3 handPosed = HandLeft();
+    auto shortcut = [&](Key key) {
+        backend.QueueKey(Key::Control, true);
+        game.Step();
+        backend.QueueKey(key, true);
+        game.Step();
+        backend.QueueKey(key, false);
+        backend.QueueKey(Key::Control, false);
+        game.Step();
+    };
+    shortcut(Key::Z);
+    limber::testing::ExpectNear(HandLeft(), handStart, 1e-3f);
+    shortcut(Key::Y);
+    limber::testing::ExpectNear(HandLeft(), handPosed, 1e-3f);
+    backend.QueueKey(Key::Z, true);  // without control, a key is no shortcut
+    game.Step();
+    backend.QueueKey(Key::Z, false);
+    game.Step();
+    limber::testing::ExpectNear(HandLeft(), handPosed, 1e-3f);
+    DragWorld(Target(0).GetNode().Position(), vec2(0.1f, 0));
+    shortcut(Key::S);
+    EXPECT_NE(ReadAll(stageFile), original);
+    EXPECT_EQ(ReadAll(stageFile), editor->File().Text());
+}
+
 TEST_F(StageEditorTest, TargetsAreResizedRetargetedAddedAndRemoved) {
     Open();
     DragWorld(Target(0).GetNode().Position(), vec2(0, 0));  // a press selects
     ASSERT_EQ(editor->Selected().target, 0);
+    Node* ring = game.FindActive("Selection");  // drawn over what is selected
+    ASSERT_TRUE(ring);
+    EXPECT_LT(glm::length(vec2(ring->Position()) - game.ToScreen(Target(0).GetNode().Position())), 1.0f);
     Tap("RadiusUpButton");
     EXPECT_NEAR(Target(0).radius, 0.14f, 1e-5f);
     Tap("PartButton");
@@ -199,12 +232,20 @@ TEST_F(StageEditorTest, PlayJudgesTheCurrentPoseAndEditReturnsToIt) {
 
 TEST_F(StageEditorTest, ARecordedAttemptThatClearsIsWrittenBesideTheStageAsItsProof) {
     Open();
+    fs::path proof = dataDir / "01-fixture.proof.json";
+    // An attempt that fails leaves no proof.
+    Tap("RecordProofButton");
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.35f, 1.3f)));
+    ASSERT_TRUE(game.Tap("StartButton"));
+    game.Run(3.5f);
+    EXPECT_FALSE(fs::exists(proof)) << editor->Status();
+    Tap("EditButton");
+
     Tap("RecordProofButton");
     vec3 target = Target(0).GetNode().Position();
     ASSERT_TRUE(game.Drag(BodyPart::FootLeft, vec2(target.x, target.y + 0.01f), 0.4f));
     ASSERT_TRUE(game.Tap("StartButton"));
     game.Run(4);
-    fs::path proof = dataDir / "01-fixture.proof.json";
     ASSERT_TRUE(fs::exists(proof)) << editor->Status();
     auto script = PlayScript::Load(proof.string());
     ASSERT_TRUE(script) << script.ErrorMessage();
