@@ -183,12 +183,32 @@ TEST_F(QueryTest, StaticsFollowTheirNodesAndTheirSetters) {
 }
 
 TEST_F(QueryTest, QueriesSeeNodesMovedSinceTheLastStep) {
-    Node& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
-    StepPhysics(1);
-    wall.SetPosition({10, 0, 0});
-    std::array<Collider*, 1> buffer{};
-    EXPECT_EQ(Physics::OverlapSphere(scene, {0, 0, 0}, 0.1f, buffer), 0);
-    EXPECT_EQ(Physics::OverlapSphere(scene, {10, 0, 0}, 0.1f, buffer), 1);
+    // A static collider, and a kinematic body's, moved after the last physics step.
+    for (bool kinematic : {false, true}) {
+        Node& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+        if (kinematic) Body(wall, true);
+        StepPhysics(1);
+        wall.SetPosition({10, 0, 0});
+        std::array<Collider*, 1> buffer{};
+        EXPECT_EQ(Physics::OverlapSphere(scene, {0, 0, 0}, 0.1f, buffer), 0) << kinematic;
+        EXPECT_EQ(Physics::OverlapSphere(scene, {10, 0, 0}, 0.1f, buffer), 1) << kinematic;
+        scene.DestroyImmediate(wall);
+    }
+}
+
+TEST_F(QueryTest, ASphereCastTieGoesToTheColliderThatEnteredTheWorldFirst) {
+    // Two boxes of different sizes, their flat tops level under the cast: the sphere meets both at once.
+    for (bool smallFirst : {true, false}) {
+        Node& first = Box("First", {0, -0.5f, 0}, smallFirst ? vec3(1, 1, 1) : vec3(2, 1, 2));
+        Node& second = Box("Second", {0, -0.5f, 0}, smallFirst ? vec3(2, 1, 2) : vec3(1, 1, 1));
+        StepPhysics(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::SphereCast(scene, {0, 3, 0}, 0.5f, {0, -1, 0}, hit, 10));
+        ASSERT_NE(hit.collider, nullptr);
+        EXPECT_EQ(&hit.collider->GetNode(), &first) << smallFirst;
+        scene.DestroyImmediate(first);
+        scene.DestroyImmediate(second);
+    }
 }
 
 // The broadphase only narrows the search: on a stage whose statics are moved, whose bodies fall and whose

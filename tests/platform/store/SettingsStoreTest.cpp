@@ -225,8 +225,12 @@ TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
         const char* name;
         std::string bytes;
     };
+    // Pages after the first spoilt, the header and schema page intact: only the integrity check sees it.
+    std::string damaged = realBytes;
+    for (size_t i = 2 * 4096; i < 12 * 4096 && i < damaged.size(); ++i) damaged[i] = char(0xa5 ^ (i * 31));
     const Case cases[] = {
         {"garbage bytes", std::string(5000, '\x5a') + "not a database at all"},
+        {"damaged pages behind an intact header", damaged},
         {"truncated database", realBytes.substr(0, realBytes.size() / 2)},
         {"database of another shape", otherShape},
     };

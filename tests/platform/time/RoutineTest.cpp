@@ -412,3 +412,71 @@ TEST(RoutineSchedulerTest, RepeatedPassesInAFrameAndAStopFromANestedStart) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(RoutineTest, WaitsStartedAfterTheClocksDivergeRunOnTheirOwnClock) {
+    Owner& o = MakeOwner();
+    Time::timeScale = 0;
+    Step(10, 0.1f);  // a second of pause: the real clock is a second ahead of the scaled one
+    Time::timeScale = 1;
+    o.StartRoutine(o.Seconds(0.5f));
+    o.StartRoutine(o.Realtime(0.5f));
+    Step(4, 0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "real"), 0);
+    Step(1, 0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "scaled"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "real"), 1);
+}
+
+TEST_F(RoutineTest, AWaitResumesOnTheFrameItsTimeIsReachedDespiteFloatSums) {
+    // 0.1 s at 0.02 s frames is frame 5, though five float steps of 0.02 fall a hair short of 0.1.
+    for (float wait : {0.1f, 0.3f, 0.7f}) {
+        Owner& o = MakeOwner();
+        o.StartRoutine(o.Seconds(wait));
+        int frames = 0;
+        while (std::count(journal.begin(), journal.end(), "scaled") == 0 && frames < 100) {
+            Step(1, 0.02f);
+            ++frames;
+        }
+        EXPECT_EQ(frames, int(std::lround(wait / 0.02f))) << wait;
+        journal.clear();
+    }
+}
+
+// A routine whose cleanup starts another routine on the same owner, as a finishing animation does.
+struct Successor : Behaviour {
+    struct Cleanup {
+        Successor& owner;
+        ~Cleanup() { owner.StartRoutine(owner.Next()); }
+    };
+    Routine Holds() {
+        Cleanup cleanup{*this};
+        for (;;) co_await NextFrame{};
+    }
+    Routine Next() {
+        for (;;) {
+            journal.push_back("next");
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST_F(RoutineTest, ARoutineStartedByCleanupDuringStopAllRoutinesKeepsRunning) {
+    Successor& o = scene.CreateNode("Successor").AddComponent<Successor>();
+    Step();
+    o.StartRoutine(o.Holds());
+    o.StartRoutine(o.Holds());
+    Step();
+    o.StopAllRoutines();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "next"), 2);  // each first step inside the stop
+    journal.clear();
+    Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "next"), 2);
+    o.GetNode().SetActive(false);  // deactivation ends them; their own cleanups start nothing more
+}
+
+}  // namespace
+}  // namespace platform
