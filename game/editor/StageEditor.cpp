@@ -108,7 +108,14 @@ Result<void> StageEditor::Open(Session opened) {
         if (auto onDisk = StageFile::Read(session.file)) savedText = onDisk->Text();
 
     // The editor's own undo covers the pose; the play screen's would undo behind its back.
-    if (PlayScreen* play = mainScene->ui->GetScreen<PlayScreen>()) play->poseUndo = false;
+    if (PlayScreen* play = mainScene->ui->GetScreen<PlayScreen>()) {
+        play->poseUndo = false;
+        // The game's own START while editing is a test play too: Edit comes back to this pose.
+        if (play->startButton)
+            play->startButton->onClick += [this] {
+                if (mode == Mode::Edit) EnterPlay();
+            };
+    }
     events = std::make_unique<PlayEventLog>();
     if (auto attached = events->Attach(GetScene()); !attached) return attached;
     world->onClear += [this] { OnVerdict(true); };
@@ -346,12 +353,17 @@ void StageEditor::OnClickSaveButton() {
 
 void StageEditor::OnClickPlayButton() {
     if (mode != Mode::Edit || !live || !live->playerActor) return;
-    posePlayed = HandlePose::Of(*live->playerActor);
-    mode = Mode::Play;
-    UpdateButtons();
-    selected = {};
+    EnterPlay();
     // The start button's own path: the world starts the attempt and its judge.
     if (PlayScreen* play = mainScene->ui->GetScreen<PlayScreen>()) play->OnClickStartButton();
+}
+
+void StageEditor::EnterPlay() {
+    if (live && live->playerActor) posePlayed = HandlePose::Of(*live->playerActor);
+    mode = Mode::Play;
+    selected = {};
+    dragging = false;
+    UpdateButtons();
     SetStatus("Playing");
 }
 

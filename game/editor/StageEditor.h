@@ -157,6 +157,8 @@ private:
     void OnGripPressed();
     void OnGripReleased();
     void ChangeRadius(CheckPoint& point, float step);
+    // From editing to a test play that Edit ends, back in the pose it started from.
+    void EnterPlay();
     void OnVerdict(bool cleared);
     void WriteProof();
     bool WorldPoint(platform::vec2 screen, platform::vec3& out) const;

@@ -228,6 +228,16 @@ TEST_F(StageEditorTest, PlayJudgesTheCurrentPoseAndEditReturnsToIt) {
     EXPECT_EQ(game.FindActive("IrisFailed"), nullptr);
     limber::testing::ExpectNear(HandLeft(), posed, 1e-3f);
     EXPECT_EQ(editor->File().Text(), original);
+
+    // The game's own START is a test play as well.
+    ASSERT_TRUE(game.Drag(BodyPart::HandLeft, vec2(0.3f, 1.2f)));
+    Settle();
+    posed = HandLeft();
+    Tap("StartButton");
+    EXPECT_EQ(editor->CurrentMode(), StageEditor::Mode::Play);
+    game.Run(1);
+    Tap("EditButton");
+    limber::testing::ExpectNear(HandLeft(), posed, 1e-3f);
 }
 
 TEST_F(StageEditorTest, ARecordedAttemptThatClearsIsWrittenBesideTheStageAsItsProof) {
