@@ -87,7 +87,7 @@ Result<std::string> CacheFile::Read(const std::string& path, std::size_t maxByte
 }
 
 bool CacheFile::Exists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -98,14 +98,16 @@ Result<void> CacheFile::CreateFolderFor(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return {};
     std::filesystem::create_directories(folder, ec);
-    if (ec && !std::filesystem::is_directory(folder)) return MakeError(folder + ": cannot create (" + ec.message() + ")");
+    if (ec && !std::filesystem::is_directory(folder))
+        return MakeError(folder + ": cannot create (" + ec.message() + ")");
     return {};
 }
 
 std::string CacheFile::SafeName(std::string_view url) {
     std::string_view path = url.substr(0, url.find_first_of("?#"));
     std::string_view segment = path;
-    if (std::size_t slash = segment.rfind('/'); slash != std::string_view::npos) segment.remove_prefix(slash + 1);
+    if (std::size_t slash = segment.rfind('/'); slash != std::string_view::npos)
+        segment.remove_prefix(slash + 1);
 
     std::string name;
     name.reserve(segment.size());

@@ -61,7 +61,8 @@ bool WebClient::AppendBody(WebRequest& request, const char* data, std::size_t by
         // One allocation for the whole body when its length is announced (the cap bounds it).
         curl_off_t length = -1;
         curl_easy_getinfo(static_cast<CURL*>(request.transfer), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (length > 0 && std::size_t(length) <= request.limits.maxBodyBytes) body.reserve(std::size_t(length));
+        if (length > 0 && std::size_t(length) <= request.limits.maxBodyBytes)
+            body.reserve(std::size_t(length));
     }
     body.append(data, bytes);
     return true;
@@ -83,7 +84,8 @@ void WebClient::Start(WebRequest& request) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(std::clamp(limits.maxRedirects, 0, 5)));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(limits.connectTimeoutSeconds, 0.001f) * 1000));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(std::max(limits.connectTimeoutSeconds, 0.001f) * 1000));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(std::max(limits.totalTimeoutSeconds, 0.001f) * 1000));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
     // No signals: timers run inside Poll on the main thread, never by SIGALRM.
@@ -109,8 +111,10 @@ void WebClient::Start(WebRequest& request) {
 }
 
 void WebClient::Unlink(WebRequest& request) {
-    if (request.prevActive) request.prevActive->nextActive = request.nextActive;
-    else firstActive = request.nextActive;
+    if (request.prevActive)
+        request.prevActive->nextActive = request.nextActive;
+    else
+        firstActive = request.nextActive;
     if (request.nextActive) request.nextActive->prevActive = request.prevActive;
     request.prevActive = request.nextActive = nullptr;
     --activeCount;

@@ -79,7 +79,7 @@ private:
     void* transfer = nullptr;
     WebRequest* prevActive = nullptr;  // the client's list of requests in flight
     WebRequest* nextActive = nullptr;
-    char errorBuffer[256] = {};        // the transfer's own detail of a failure
+    char errorBuffer[256] = {};  // the transfer's own detail of a failure
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <png.h>
 #include <stb/stb_image_write.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,6 +49,77 @@ Result<void> BeginPng(PngReader& reader, const std::uint8_t* data, std::size_t s
     return {};
 }
 
+bool IsJpeg(const std::uint8_t* data, std::size_t size) {
+    return data && size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+}
+
+Result<void> CheckSize(std::size_t w, std::size_t h, const std::string& where) {
+    if (w == 0 || h == 0 || w > std::size_t(Texture::kMaxDecodedSize) ||
+        h > std::size_t(Texture::kMaxDecodedSize))
+        return MakeError(where + ": picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                         ", larger than the " + std::to_string(Texture::kMaxDecodedSize) + " x " +
+                         std::to_string(Texture::kMaxDecodedSize) + " allowed");
+    if (decodedPixels + w * h > Texture::kMaxDecodedPixelsInUse)
+        return MakeError(where + ": pictures in use would exceed " +
+                         std::to_string(Texture::kMaxDecodedPixelsInUse) + " pixels");
+    return {};
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;  // bottom row first
+};
+
+Result<Picture> DecodePng(const std::uint8_t* data, std::size_t size, const std::string& where) {
+    PngReader reader;
+    png_image& image = reader.image;
+    if (Result<void> begun = BeginPng(reader, data, size, where); !begun) return Error{begun.ErrorMessage()};
+    std::size_t w = image.width, h = image.height;
+    if (Result<void> fits = CheckSize(w, h, where); !fits) return Error{fits.ErrorMessage()};
+    image.format = PNG_FORMAT_RGBA;
+    Picture picture{int(w), int(h), std::vector<Color32>(w * h)};
+    static_assert(sizeof(Color32) == 4, "decoded straight into RGBA bytes");
+    // A negative stride fills the buffer bottom row first, the order textures keep.
+    auto stride = -png_int_32(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), stride, nullptr))
+        return MakeError(where + ": cannot decode PNG (" + reader.Reason() + ")");
+    return picture;
+}
+
+Result<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& where) {
+    struct Handle {
+        tjhandle h = tjInitDecompress();
+        ~Handle() {
+            if (h) tjDestroy(h);
+        }
+    } jpeg;
+    if (!jpeg.h) return MakeError(where + ": cannot start the JPEG decoder");
+    int w = 0, h = 0, subsampling = 0, colourSpace = 0;
+    if (tjDecompressHeader3(jpeg.h, data, static_cast<unsigned long>(size), &w, &h, &subsampling,
+                            &colourSpace) != 0)
+        return MakeError(where + ": cannot read JPEG (" + tjGetErrorStr2(jpeg.h) + ")");
+    if (w <= 0 || h <= 0) return MakeError(where + ": cannot read JPEG (no picture size)");
+    if (Result<void> fits = CheckSize(std::size_t(w), std::size_t(h), where); !fits)
+        return Error{fits.ErrorMessage()};
+    Picture picture{w, h, std::vector<Color32>(std::size_t(w) * std::size_t(h))};
+    // Warnings (data cut short, corrupt segments) stop the decode too: a half-grey picture from a broken
+    // download is refused rather than shown.
+    if (tjDecompress2(jpeg.h, data, static_cast<unsigned long>(size),
+                      reinterpret_cast<unsigned char*>(picture.pixels.data()), w, w * 4, h, TJPF_RGBA,
+                      TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING) != 0)
+        return MakeError(where + ": cannot decode JPEG (" + tjGetErrorStr2(jpeg.h) + ")");
+    return picture;
+}
+
+Result<Picture> DecodePicture(const std::uint8_t* data, std::size_t size, std::string_view name) {
+    std::string where(name);
+    if (!data || size == 0) return MakeError(where + ": empty image");
+    if (IsJpeg(data, size)) return DecodeJpeg(data, size, where);
+    // Only PNG and JPEG: other formats stay out however they are named.
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return MakeError(where + ": not a PNG or JPEG picture");
+    return DecodePng(data, size, where);
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<Color32> pixels)
@@ -88,25 +160,28 @@ Result<glm::ivec2> Texture::ReadPngSize(const std::uint8_t* data, std::size_t si
 
 Result<std::unique_ptr<Texture>> Texture::Decode(const std::uint8_t* data, std::size_t size,
                                                  std::string_view name) {
-    std::string where(name);
-    PngReader reader;
-    png_image& image = reader.image;
-    if (Result<void> begun = BeginPng(reader, data, size, name); !begun) return Error{begun.ErrorMessage()};
-    std::size_t w = image.width, h = image.height, count = w * h;
-    if (decodedPixels + count > kMaxDecodedPixelsInUse)
-        return MakeError(where + ": pictures in use would exceed " + std::to_string(kMaxDecodedPixelsInUse) +
-                         " pixels");
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<Color32> px(count);
-    static_assert(sizeof(Color32) == 4, "decoded straight into RGBA bytes");
-    // A negative stride fills the buffer bottom row first, the order textures keep.
-    auto stride = -png_int_32(PNG_IMAGE_ROW_STRIDE(image));
-    if (!png_image_finish_read(&image, nullptr, px.data(), stride, nullptr))
-        return MakeError(where + ": cannot decode PNG (" + reader.Reason() + ")");
-    auto texture = std::make_unique<Texture>(int(w), int(h), std::move(px));
+    Result<Picture> picture = DecodePicture(data, size, name);
+    if (!picture) return Error{picture.ErrorMessage()};
+    Picture& p = picture.Value();
+    std::size_t count = p.pixels.size();
+    auto texture = std::make_unique<Texture>(p.width, p.height, std::move(p.pixels));
     texture->heldDecodedPixels = count;
     decodedPixels += count;
     return texture;
+}
+
+Result<void> Texture::LoadImage(const std::uint8_t* data, std::size_t size, std::string_view name) {
+    Result<Picture> picture = DecodePicture(data, size, name);
+    if (!picture) return Error{picture.ErrorMessage()};
+    Picture& p = picture.Value();
+    decodedPixels -= heldDecodedPixels;
+    heldDecodedPixels = p.pixels.size();
+    decodedPixels += heldDecodedPixels;
+    width = p.width;
+    height = p.height;
+    pixels = std::move(p.pixels);
+    dirty = true;
+    return {};
 }
 
 Color32 Texture::GetPixel(int x, int y) const {

@@ -31,12 +31,16 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    /// Reads a PNG file (a regular file of at most kMaxFileBytes).
+    /// Reads a PNG or JPEG file (a regular file of at most kMaxFileBytes).
     static Result<std::unique_ptr<Texture>> Load(const std::string& path);
-    /// Decodes a PNG in memory (any other format is refused, as are pictures over kMaxDecodedSize or
-    /// the pixel budget); `name` is used in error messages.
+    /// Decodes a PNG or JPEG in memory (any other format is refused, as are pictures over
+    /// kMaxDecodedSize or the pixel budget, and JPEGs with corrupt or missing data); `name` is used in
+    /// error messages.
     static Result<std::unique_ptr<Texture>> Decode(const std::uint8_t* data, std::size_t size,
                                                    std::string_view name);
+    /// Decodes a PNG or JPEG in memory (as Decode) into this texture, which takes the picture's size.
+    /// On an error the texture is left as it was.
+    Result<void> LoadImage(const std::uint8_t* data, std::size_t size, std::string_view name);
 
     /// The size of the PNG in memory, from its header alone, with Decode's checks on the format and the
     /// size (so a picture whose header passes decodes unless its pixel data is corrupt).

@@ -1,6 +1,7 @@
 #include "platform/ui/RawImage.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
@@ -11,10 +12,23 @@ const Texture* RawImage::GetTexture() const {
     return cameraTexture ? cameraTexture->targetTexture : nullptr;
 }
 
+RawImage::RawImage() = default;
+
+RawImage::~RawImage() = default;
+
 void RawImage::SetTexture(const Texture* value) {
     if (texture == value) return;
     texture = value;
     SetMaterialDirty();
+    if (ownedTexture && ownedTexture.get() != value) ownedTexture.reset();
+}
+
+void RawImage::SetTexture(std::unique_ptr<Texture> value) {
+    const Texture* shown = value.get();
+    std::unique_ptr<Texture> previous = std::move(ownedTexture);
+    ownedTexture = std::move(value);
+    texture = nullptr;  // so the plain setter sees a change
+    SetTexture(shown);
 }
 
 void RawImage::SetUVRect(vec4 value) {

@@ -2,6 +2,8 @@
 // In content files, `cameraTexture` names a camera whose render texture is shown ("@Preview:Camera").
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/Graphic.h"
 
 namespace platform {
@@ -10,6 +12,9 @@ class Camera;
 
 class RawImage : public Graphic {
 public:
+    RawImage();
+    ~RawImage() override;
+
     template <class V>
     void Fields(V& v) {
         Graphic::Fields(v);
@@ -24,8 +29,11 @@ public:
     /// The texture set, or else the render texture of `cameraTexture`; null when neither.
     const Texture* GetTexture() const;
     /// Not owned; must outlive the image or be cleared first. Null shows `cameraTexture`'s target, or
-    /// plain colour.
+    /// plain colour. A texture the image owned (below) is freed.
     void SetTexture(const Texture* value);
+    /// Shows `value` and keeps it (a picture loaded for this image alone): freed when another texture is
+    /// set or the image goes away.
+    void SetTexture(std::unique_ptr<Texture> value);
     /// Part of the texture shown: x, y, width, height in texture coordinates.
     vec4 UVRect() const { return uvRect; }
     void SetUVRect(vec4 value);
@@ -37,6 +45,7 @@ protected:
 
 private:
     const Texture* texture = nullptr;
+    std::unique_ptr<Texture> ownedTexture;  // run-time state, never copied
     vec4 uvRect{0, 0, 1, 1};
 };
 

@@ -80,8 +80,9 @@ struct Stream {
             return MakeError("cannot open the decoder (" + AvError(code) + ")");
         if (codec->width <= 0 || codec->height <= 0 || codec->width > VideoDecoder::kMaxSize ||
             codec->height > VideoDecoder::kMaxSize)
-            return MakeError("frames of " + std::to_string(codec->width) + " x " + std::to_string(codec->height) +
-                             " are outside 1.." + std::to_string(VideoDecoder::kMaxSize));
+            return MakeError("frames of " + std::to_string(codec->width) + " x " +
+                             std::to_string(codec->height) + " are outside 1.." +
+                             std::to_string(VideoDecoder::kMaxSize));
         timeBase = av_q2d(stream->time_base);
         AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
         if (rate.num > 0 && rate.den > 0) frameSeconds = std::clamp(av_q2d(av_inv_q(rate)), 1e-3, 1.0);
@@ -104,18 +105,20 @@ struct Stream {
                 continue;
             }
             if (code < 0) return code;
-            if (packet->stream_index == index) code = avcodec_send_packet(codec, packet);
-            else code = 0;  // audio and other streams are skipped
+            if (packet->stream_index == index)
+                code = avcodec_send_packet(codec, packet);
+            else
+                code = 0;  // audio and other streams are skipped
             av_packet_unref(packet);
             if (code < 0 && code != AVERROR(EAGAIN)) return code;
         }
     }
 
     bool Rewind() {
-        if (av_seek_frame(format, index, format->streams[index]->start_time == AV_NOPTS_VALUE
-                                            ? 0
-                                            : format->streams[index]->start_time,
-                          AVSEEK_FLAG_BACKWARD) < 0)
+        if (av_seek_frame(
+                format, index,
+                format->streams[index]->start_time == AV_NOPTS_VALUE ? 0 : format->streams[index]->start_time,
+                AVSEEK_FLAG_BACKWARD) < 0)
             return false;
         avcodec_flush_buffers(codec);
         return true;
@@ -162,7 +165,8 @@ Result<void> VideoDecoder::Probe(const std::string& path) {
     Stream stream;
     if (Result<void> opened = stream.Open(path); !opened) return opened;
     int got = stream.NextFrame();
-    if (got <= 0) return MakeError(got == 0 ? "no frame in the video stream" : "cannot decode (" + AvError(got) + ")");
+    if (got <= 0)
+        return MakeError(got == 0 ? "no frame in the video stream" : "cannot decode (" + AvError(got) + ")");
     std::vector<Color32> pixels(std::size_t(stream.codec->width) * std::size_t(stream.codec->height));
     if (!stream.Convert(pixels)) return MakeError("cannot convert the frames to RGBA");
     return {};

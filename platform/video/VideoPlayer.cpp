@@ -108,7 +108,8 @@ void VideoPlayer::Update() {
         return;
     }
     decoder->SetLooping(isLooping);
-    if (!frameTexture || frameTexture->Width() != decoder->Width() || frameTexture->Height() != decoder->Height()) {
+    if (!frameTexture || frameTexture->Width() != decoder->Width() ||
+        frameTexture->Height() != decoder->Height()) {
         // Made once per clip size, on the main thread; the frames then only swap buffers with it.
         frameTexture = std::make_unique<Texture>(decoder->Width(), decoder->Height(), std::vector<Color32>{});
         pending.assign(frameTexture->Pixels().size(), Color32(0, 0, 0, 255));
@@ -120,7 +121,8 @@ void VideoPlayer::Update() {
     }
     if (!playing) return;
     clock += double(Time::deltaTime) * double(std::max(playbackSpeed, 0.0f));
-    if (!TakeDueFrames(clock) && status == VideoDecoder::Status::Ended && !decoder->HasFrame()) playing = false;
+    if (!TakeDueFrames(clock) && status == VideoDecoder::Status::Ended && !decoder->HasFrame())
+        playing = false;
 }
 
 bool VideoPlayer::TakeDueFrames(double until) {

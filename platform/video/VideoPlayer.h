@@ -86,9 +86,9 @@ private:
     std::unique_ptr<Decoder> decoder;
     std::unique_ptr<Texture> frameTexture;
     std::vector<Color32> pending;  // a frame's buffer on its way between the worker and the texture
-    double clock = 0;          // seconds of clip time played, across loops
-    double shownTime = 0;      // clip time of the frame on the texture, across loops
-    bool playing = false;      // asked to play (may still be preparing)
+    double clock = 0;              // seconds of clip time played, across loops
+    double shownTime = 0;          // clip time of the frame on the texture, across loops
+    bool playing = false;          // asked to play (may still be preparing)
     bool failureLogged = false;
 };
 

@@ -29,10 +29,25 @@ namespace standard {
 
 class DataManager : public platform::Behaviour {
 public:
+    template <class V>
+    void Fields(V& v) {
+        v("textTimeoutSeconds", textTimeoutSeconds);
+        v("imageTimeoutSeconds", imageTimeoutSeconds);
+        v("videoTimeoutSeconds", videoTimeoutSeconds);
+    }
+
+    /// Real seconds one download of each kind may take before it counts as failed (and is tried again);
+    /// loads read the Instance's values when they send a request.
+    float textTimeoutSeconds = 60;
+    float imageTimeoutSeconds = 120;
+    float videoTimeoutSeconds = 600;
+
     static DataManager* Instance;
     /// The English name lists of the name pools; never filled here (they stay absent).
     static const std::optional<std::vector<std::string>>& EnglishNamesMake() { return englishNamesMake; }
-    static const std::optional<std::vector<std::string>>& EnglishNamesGenerated() { return englishNamesGenerated; }
+    static const std::optional<std::vector<std::string>>& EnglishNamesGenerated() {
+        return englishNamesGenerated;
+    }
     static constexpr std::string_view EnglishNamesMakeFileName = "english_names_make";
     static constexpr std::string_view EnglishNamesGeneratedFileName = "english_names_generated";
 
@@ -64,7 +79,8 @@ public:
         return static_cast<T>(index < 0 ? 0 : index);
     }
 
-    /// Everything after the last "/" of `url` (the whole text when it has none).
+    /// Everything after the last "/" of `url` (the whole text when it has none), as a safe file name
+    /// (CacheFile::SafeName: no query, fragment or unsafe character, a tag when anything was changed).
     static std::string GetFileNameFromUrl(std::string_view url);
     /// Creates the folder holding the file path `localPath` (with missing parents); false, with a log
     /// line, when it cannot be made.
@@ -86,8 +102,8 @@ public:
     static platform::Routine LoadWebTextRoutine(std::string& result, std::string webUrl);
     /// Downloads the text at `webUrl` and passes it to `parseFunction`; gives up without calling it after
     /// kParseAttempts failures.
-    static platform::Routine LoadWebTextAndParseRoutine(std::string webUrl,
-                                                        std::function<void(const std::string&)> parseFunction);
+    static platform::Routine LoadWebTextAndParseRoutine(
+        std::string webUrl, std::function<void(const std::string&)> parseFunction);
 
     /// Starts LoadCachedWebImageRoutine on the Instance.
     static void LoadCachedWebImage(std::string localPath, std::string webUrl, platform::RawImage* rawImage,

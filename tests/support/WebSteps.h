@@ -12,8 +12,8 @@
 namespace limber::testing {
 
 /// Steps `engine` by `frameSeconds` until `done()` holds; false when `wallSeconds` of real time pass first.
-inline bool StepUntil(platform::Engine& engine, const std::function<bool()>& done, float frameSeconds = 1.0f / 60,
-                      double wallSeconds = 60) {
+inline bool StepUntil(platform::Engine& engine, const std::function<bool()>& done,
+                      float frameSeconds = 1.0f / 60, double wallSeconds = 60) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     platform::WebClient& client = engine.GetService<platform::WebClient>();
     while (!done()) {

@@ -1,13 +1,12 @@
 #include "tools/web-fixture/WebFixture.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -251,8 +250,10 @@ void WebFixture::SetBody(const std::string& path, std::string body) {
 
 void WebFixture::SetFault(const std::string& path, WebFault fault, int times) {
     std::lock_guard lock(impl->mutex);
-    if (fault == WebFault::None || times == 0) impl->faults.erase(path);
-    else impl->faults[path] = {fault, times};
+    if (fault == WebFault::None || times == 0)
+        impl->faults.erase(path);
+    else
+        impl->faults[path] = {fault, times};
 }
 
 void WebFixture::SetRedirect(const std::string& path, const std::string& target) {

@@ -1,17 +1,20 @@
 // web-fixture FOLDER [--port N]: serves FOLDER on http://127.0.0.1 (a free port unless given) until
 // interrupted (SIGINT or SIGTERM), and prints the address it serves as its first line.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "tools/web-fixture/WebFixture.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,5 +1,3 @@
-#include "platform/cache/CacheFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -9,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/cache/CacheFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "platform/net/WebRequest.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/net/WebClient.h"
+#include "platform/net/WebRequest.h"
 #include "platform/scene/Behaviour.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WebSteps.h"
@@ -60,12 +59,9 @@ TEST_F(WebRequestTest, EveryServerFaultIsAFailure) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {WebFault::NotFound, 404, "HTTP 404"},
-        {WebFault::ServerError, 500, "HTTP 500"},
-        {WebFault::ResetMidBody, 200, ""},
-        {WebFault::ShortBody, 200, ""},
-        {WebFault::Stall, 200, "Timeout"},
-        {WebFault::RedirectLoop, 302, "redirect"},
+        {WebFault::NotFound, 404, "HTTP 404"}, {WebFault::ServerError, 500, "HTTP 500"},
+        {WebFault::ResetMidBody, 200, ""},     {WebFault::ShortBody, 200, ""},
+        {WebFault::Stall, 200, "Timeout"},     {WebFault::RedirectLoop, 302, "redirect"},
     };
     server.SetBody("/data.bin", Body(64 * 1024));
     for (const Case& c : cases) {
@@ -207,4 +203,3 @@ TEST(WebClientTest, WithoutAnEngineARequestFailsAtOnce) {
 }
 
 }  // namespace
-

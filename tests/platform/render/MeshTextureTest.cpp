@@ -86,7 +86,7 @@ TEST(TextureTest, BadInputIsRefusedWithTheNameInTheMessage) {
     EXPECT_NE(big.ErrorMessage().find("larger than"), std::string::npos);
 }
 
-TEST(TextureTest, OnlyPngPicturesWithinTheBudgetAreDecoded) {
+TEST(TextureTest, OnlyPngAndJpegPicturesWithinTheBudgetAreDecoded) {
     const unsigned char pixel[] = {1, 2, 3, 255};
     auto png = EncodePng(pixel, 1, 1);
     std::string pnm16 = std::string("P6\n1 1\n65535\n") + std::string(6, '\xff');
@@ -106,10 +106,10 @@ TEST(TextureTest, OnlyPngPicturesWithinTheBudgetAreDecoded) {
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"16-bit PNM", pnm16, "not a PNG picture"},
-        {"TGA", tga, "not a PNG picture"},
-        {"JPEG", jpeg, "not a PNG picture"},
-        {"GIF", gif, "not a PNG picture"},
+        {"16-bit PNM", pnm16, "not a PNG or JPEG picture"},
+        {"TGA", tga, "not a PNG or JPEG picture"},
+        {"JPEG header alone", jpeg, "cannot read JPEG"},
+        {"GIF", gif, "not a PNG or JPEG picture"},
         {"signature only", std::string("\x89PNG\r\n\x1a\n", 8), "cannot read PNG"},
         {"cut short", cut, "cannot decode PNG"},
     };

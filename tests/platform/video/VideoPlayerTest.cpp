@@ -1,5 +1,3 @@
-#include "platform/video/VideoPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/RawImage.h"
 #include "platform/video/VideoDecoder.h"
+#include "platform/video/VideoPlayer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
