@@ -27,6 +27,8 @@ std::string CommandLine::Usage() {
            "  --frames N         run N frames, then exit\n"
            "  --screenshot FILE  after the last frame, write the picture to FILE as a PNG\n"
            "  --window WxH       window size in points, e.g. 540x960 (headless: the screen size in pixels)\n"
+           "  --msaa N|auto      samples per pixel of the window's picture, 0 for none (default: the\n"
+           "                     project's window block, else auto: none on a software renderer, 4 on a GPU)\n"
            "  --data-dir DIR     folder for settings and saved data (default: the user's data folder)\n"
            "  --content DIR      content folder to run from (default: content/ beside the program, or the\n"
            "                     install prefix's share/limber/content)\n"
@@ -55,7 +57,7 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
         auto takesValue = [&](std::string_view n) {
             return n == "--scene" || n == "--frames" || n == "--screenshot" || n == "--window" ||
                    n == "--data-dir" || n == "--content" || n == "--input" || n == "--events" || n == "--record" ||
-                   n == "--publishing-domain" || n == "--edit" || n == "--kind";
+                   n == "--publishing-domain" || n == "--edit" || n == "--kind" || n == "--msaa";
         };
         if (takesValue(name) && !inlineValue) {
             if (i + 1 >= args.size()) return MakeError(std::string(name) + " needs a value");
@@ -91,6 +93,13 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
             cl.windowWidth = int(w);
             cl.windowHeight = int(h);
             cl.windowSizeGiven = true;
+        } else if (name == "--msaa") {
+            long long samples = 0;
+            if (value != "auto" && (!ParseInt(value, samples) || samples < 0 || samples > kMaxMsaa))
+                return MakeError("--msaa needs a number of samples from 0 to " + std::to_string(kMaxMsaa) +
+                                 " or \"auto\" (got \"" + std::string(value) + "\")");
+            cl.msaa = value == "auto" ? std::nullopt : std::optional<int>(int(samples));
+            cl.msaaGiven = true;
         } else if (name == "--data-dir") {
             if (value.empty()) return MakeError("--data-dir needs a folder");
             cl.dataDir = value;

@@ -22,6 +22,10 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool windowSizeGiven = false;
+    /// --msaa: samples per pixel of the window's picture (0 or 1: none); empty with msaaGiven: "auto",
+    /// the window decides by its renderer. Not given: the project file's window block decides.
+    std::optional<int> msaa;
+    bool msaaGiven = false;
     /// Folder for settings and other persistent data; empty: the user's data folder.
     std::string dataDir;
     /// The content folder; empty: found from the program's own place.
@@ -41,6 +45,8 @@ struct CommandLine {
     std::string kind;
     bool help = false;
 
+    /// Most samples per pixel --msaa takes.
+    static constexpr int kMaxMsaa = 16;
     /// Largest window side accepted.
     static constexpr int kMaxWindowSide = 8192;
     /// Most frames a run may be asked for (about 46 hours at 60 frames a second).

@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     // The project file gives the window's title, default size and frame rate.
     std::string title = "Limber";
     int width = cl.windowWidth, height = cl.windowHeight;
+    std::optional<int> multisampling;  // empty: the window decides by its renderer
     if (const platform::ProjectSettings* project = platform::AssetDatabase::Project()) {
         if (!project->productName.empty()) title = project->productName;
         if (!cl.windowSizeGiven && project->windowWidth > 0 && project->windowHeight > 0) {
@@ -200,7 +201,9 @@ int main(int argc, char** argv) {
             height = project->windowHeight;
         }
         platform::Screen::targetFrameRate = project->targetFrameRate;
+        multisampling = project->windowMultisampling;
     }
+    if (cl.msaaGiven) multisampling = cl.msaa;
     // A script's pixels are measured on its own window; given no --window, the run uses that size.
     if (script && script->window && !cl.windowSizeGiven) {
         width = script->window->width;
@@ -220,6 +223,7 @@ int main(int argc, char** argv) {
         options.title = title;
         options.width = width;
         options.height = height;
+        options.multisampling = multisampling;
         auto made = platform::SdlBackend::Create(options);
         if (!made) return Fail(kRunFailed, made.ErrorMessage() + " (--headless runs without a window)");
         machine = std::move(made).Value();

@@ -13,6 +13,8 @@ namespace {
 
 using json = JsonDocument::Value;
 
+constexpr int kMaxMultisampling = 16;
+
 Result<int> ReadInt(const json& j, std::string_view key, int low, int high) {
     if (!j.is_number_integer() || j.get<long long>() < low || j.get<long long>() > high)
         return Error{std::string(key) + ": expected a whole number from " + std::to_string(low) + " to " +
@@ -20,14 +22,40 @@ Result<int> ReadInt(const json& j, std::string_view key, int low, int high) {
     return int(j.get<long long>());
 }
 
-Result<std::pair<int, int>> ReadSize(const json& j, std::string_view key) {
-    if (!j.is_object() || j.size() != 2 || !j.contains("width") || !j.contains("height"))
-        return Error{std::string(key) + ": expected {\"width\": w, \"height\": h}"};
+// "width" and "height" of an object that holds both.
+Result<std::pair<int, int>> ReadWidthHeight(const json& j, std::string_view key) {
     Result<int> w = ReadInt(j["width"], std::string(key) + ".width", 1, 16384);
     if (!w) return Error{w.ErrorMessage()};
     Result<int> h = ReadInt(j["height"], std::string(key) + ".height", 1, 16384);
     if (!h) return Error{h.ErrorMessage()};
     return std::pair{w.Value(), h.Value()};
+}
+
+Result<std::pair<int, int>> ReadSize(const json& j, std::string_view key) {
+    if (!j.is_object() || j.size() != 2 || !j.contains("width") || !j.contains("height"))
+        return Error{std::string(key) + ": expected {\"width\": w, \"height\": h}"};
+    return ReadWidthHeight(j, key);
+}
+
+// The window block: its size, and optionally its multisampling ("msaa": a sample count or "auto").
+Result<void> ReadWindow(const json& j, ProjectSettings& out) {
+    if (!j.is_object() || !j.contains("width") || !j.contains("height"))
+        return Error{"window: expected {\"width\": w, \"height\": h, \"msaa\": samples or \"auto\"}"};
+    for (const auto& [key, value] : j.items())
+        if (key != "width" && key != "height" && key != "msaa")
+            return Error{"window: unknown key " + JsonDocument::Quote(key)};
+    Result<std::pair<int, int>> size = ReadWidthHeight(j, "window");
+    if (!size) return Error{size.ErrorMessage()};
+    out.windowWidth = size.Value().first;
+    out.windowHeight = size.Value().second;
+    if (!j.contains("msaa") || (j["msaa"].is_string() && j["msaa"].get<std::string>() == "auto")) {
+        out.windowMultisampling.reset();
+        return {};
+    }
+    Result<int> samples = ReadInt(j["msaa"], "window.msaa", 0, kMaxMultisampling);
+    if (!samples) return Error{samples.ErrorMessage() + " or \"auto\""};
+    out.windowMultisampling = samples.Value();
+    return {};
 }
 
 Result<void> ReadInto(const json& doc, ProjectSettings& out) {
@@ -56,11 +84,13 @@ Result<void> ReadInto(const json& doc, ProjectSettings& out) {
                     return Error{"tags: expected a list of names"};
                 out.tags.push_back(tag.get<std::string>());
             }
-        } else if (key == "window" || key == "referenceResolution") {
+        } else if (key == "window") {
+            if (Result<void> window = ReadWindow(value, out); !window) return window;
+        } else if (key == "referenceResolution") {
             Result<std::pair<int, int>> size = ReadSize(value, key);
             if (!size) return Error{size.ErrorMessage()};
-            (key == "window" ? out.windowWidth : out.referenceWidth) = size.Value().first;
-            (key == "window" ? out.windowHeight : out.referenceHeight) = size.Value().second;
+            out.referenceWidth = size.Value().first;
+            out.referenceHeight = size.Value().second;
         } else if (key == "targetFrameRate") {
             Result<int> rate = ReadInt(value, key, -1, 1000);
             if (!rate) return Error{rate.ErrorMessage()};

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ struct ProjectSettings {
     std::vector<std::string> tags;
     int windowWidth = 540;
     int windowHeight = 960;
+    /// Samples per pixel of the window's picture ("msaa" in the window block: 0 or 1 for none, up to
+    /// 16); empty ("auto" or not given): the window decides by its renderer (GlWindow::Options).
+    std::optional<int> windowMultisampling;
     int referenceWidth = 1080;
     int referenceHeight = 1920;
     int targetFrameRate = 60;

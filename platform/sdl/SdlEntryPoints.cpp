@@ -78,6 +78,7 @@ LIMBER_SDL_ENTRY(Core, SDL_GetDesktopDisplayMode, (int displayIndex, SDL_Display
 LIMBER_SDL_ENTRY(Core, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),
                  (title, x, y, w, h, flags))
 LIMBER_SDL_ENTRY(Core, SDL_DestroyWindow, (SDL_Window* window), (window))
+LIMBER_SDL_ENTRY(Core, SDL_ShowWindow, (SDL_Window* window), (window))
 LIMBER_SDL_ENTRY(Core, SDL_GetWindowSize, (SDL_Window* window, int* w, int* h), (window, w, h))
 LIMBER_SDL_ENTRY(Core, SDL_GetWindowID, (SDL_Window* window), (window))
 LIMBER_SDL_ENTRY(Core, SDL_GetWindowDisplayIndex, (SDL_Window* window), (window))

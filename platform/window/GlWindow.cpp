@@ -13,12 +13,12 @@
 
 namespace platform {
 
-struct GlWindow::Impl {
+namespace {
+
+struct WindowAndContext {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 };
-
-namespace {
 
 std::string SdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
@@ -58,7 +58,43 @@ void KeepLoadedLibrariesForLeakCheck() {
 #endif
 }
 
+void CloseWindow(WindowAndContext& impl) {
+    if (impl.context) SDL_GL_DeleteContext(impl.context);
+    if (impl.window) SDL_DestroyWindow(impl.window);
+    impl.context = nullptr;
+    impl.window = nullptr;
+}
+
+// Makes the window and its current GL 3.3 core context with `samples` per pixel, or without any where
+// the driver has none to give; the reason when neither can be had (impl stays empty).
+std::string OpenWindow(WindowAndContext& impl, const std::string& title, int w, int h, Uint32 flags,
+                       int samples) {
+    std::string error;
+    for (int tried : {samples > 1 ? samples : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried);
+        impl.window =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!impl.window) {
+            error = SdlError("cannot create a window");
+            continue;
+        }
+        impl.context = SDL_GL_CreateContext(impl.window);
+        if (impl.context && SDL_GL_MakeCurrent(impl.window, impl.context) == 0) return {};
+        error = SdlError("cannot create an OpenGL 3.3 core context");
+        CloseWindow(impl);
+    }
+    return error;
+}
+
 }  // namespace
+
+struct GlWindow::Impl : WindowAndContext {};
 
 GlWindow::GlWindow(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 
@@ -86,34 +122,31 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
     int w = std::max(options.width, 1), h = std::max(options.height, 1);
     if (options.fitDisplay && options.visible) FitToDisplay(w, h);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    Uint32 shown = options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
 
-    // Visible windows ask for 4x multisampling for smooth edges, and go without where the driver has
-    // none. Hidden windows only lend their context: pictures are drawn into framebuffer objects.
+    // Hidden windows only lend their context: pictures are drawn into framebuffer objects.
     auto impl = std::make_unique<Impl>();
     std::string error;
-    for (int samples : {options.visible ? 4 : 0, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        w, h, flags);
-        if (!impl->window) {
-            error = SdlError("cannot create a window");
-            continue;
+    if (!options.visible) {
+        error = OpenWindow(*impl, options.title, w, h, flags | shown, 0);
+    } else if (options.multisampling) {
+        error = OpenWindow(*impl, options.title, w, h, flags | shown,
+                           std::clamp(*options.multisampling, 0, kMaxSamples));
+    } else {
+        // Left open: the renderer decides, and is only known once a context exists. The window is made
+        // hidden and without samples; a software renderer keeps it and shows it, a GPU's is made again
+        // with them (the samples are fixed when a window is made).
+        error = OpenWindow(*impl, options.title, w, h, flags | SDL_WINDOW_HIDDEN, 0);
+        if (error.empty()) {
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            if (IsSoftwareRenderer(renderer ? renderer : "")) {
+                SDL_ShowWindow(impl->window);
+            } else {
+                CloseWindow(*impl);
+                error = OpenWindow(*impl, options.title, w, h, flags | shown, kGpuSamples);
+            }
         }
-        impl->context = SDL_GL_CreateContext(impl->window);
-        if (impl->context && SDL_GL_MakeCurrent(impl->window, impl->context) == 0) break;
-        error = SdlError("cannot create an OpenGL 3.3 core context");
-        if (impl->context) SDL_GL_DeleteContext(impl->context);
-        SDL_DestroyWindow(impl->window);
-        impl->context = nullptr;
-        impl->window = nullptr;
     }
     if (!impl->context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -156,6 +189,27 @@ float GlWindow::Dpi() const {
     int display = SDL_GetWindowDisplayIndex(impl->window);
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 96;
     return dpi;
+}
+
+int GlWindow::Samples() const {
+    // Of the window's own framebuffer, which may be bound to another while drawing.
+    GLint bound = 0, samples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
+    return samples;
+}
+
+std::string GlWindow::Renderer() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
+bool GlWindow::IsSoftwareRenderer(std::string_view renderer) {
+    for (std::string_view rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(rasteriser) != std::string_view::npos) return true;
+    return false;
 }
 
 unsigned GlWindow::Id() const {

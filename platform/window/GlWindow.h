@@ -4,7 +4,9 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Result.h"
 
@@ -21,7 +23,17 @@ public:
         bool resizable = true;
         /// Shrinks the window, keeping its shape, when it would not fit the display.
         bool fitDisplay = true;
+        /// Samples per pixel of a visible window's picture (0 or 1: none, up to kMaxSamples); empty:
+        /// kGpuSamples where a GPU draws, none where GL is a software renderer, whose every sample is
+        /// CPU time. Hidden windows never multisample: their pictures go to framebuffer objects.
+        std::optional<int> multisampling;
     };
+    /// The samples per pixel a GPU's window gets when the options leave it open.
+    static constexpr int kGpuSamples = 4;
+    static constexpr int kMaxSamples = 16;
+
+    /// True for the GL_RENDERER strings of the software rasterisers (llvmpipe, softpipe, swrast).
+    static bool IsSoftwareRenderer(std::string_view renderer);
 
     /// Opens the window and its context; fails with the reason when there is no display or no GL 3.3.
     static Result<std::unique_ptr<GlWindow>> Create(const Options& options);
@@ -35,6 +47,10 @@ public:
     glm::ivec2 DrawableSize() const;
     /// Dots per inch of the display the window is on; 96 when SDL cannot tell.
     float Dpi() const;
+    /// Samples per pixel of the window's picture (0: none).
+    int Samples() const;
+    /// The GL_RENDERER string of the context.
+    std::string Renderer() const;
     /// SDL's id of the window, to match window events.
     unsigned Id() const;
     /// Waits for vertical blank on swap when `on`; false if the driver refused.

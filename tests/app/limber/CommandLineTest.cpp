@@ -58,6 +58,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
              {{"--window", "0x960"}, "WIDTHxHEIGHT"},
              {{"--window", "99999x10"}, "WIDTHxHEIGHT"},
              {{"--window", "x"}, "WIDTHxHEIGHT"},
+             {{"--msaa", "17"}, "--msaa needs a number of samples from 0 to 16 or \"auto\""},
+             {{"--msaa", "on"}, "--msaa needs a number of samples"},
              {{"--scene="}, "--scene needs a file name"},
              {{"--headless"}, "--headless needs --frames"},
              {{"--headless=yes", "--frames", "1"}, "takes no value"},
@@ -76,6 +78,21 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
         ASSERT_FALSE(cl.Ok()) << c.args[0];
         EXPECT_NE(cl.ErrorMessage().find(c.message), std::string::npos) << cl.ErrorMessage();
     }
+}
+
+TEST(CommandLineTest, MsaaIsASampleCountOrAutoAndUnsetUnlessGiven) {
+    auto four = Parse({"--msaa", "4"});
+    ASSERT_TRUE(four.Ok()) << four.ErrorMessage();
+    EXPECT_TRUE(four->msaaGiven);
+    EXPECT_EQ(four->msaa, 4);
+    auto none = Parse({"--msaa=0"});
+    ASSERT_TRUE(none.Ok());
+    EXPECT_EQ(none->msaa, 0);
+    auto automatic = Parse({"--msaa", "auto"});
+    ASSERT_TRUE(automatic.Ok());
+    EXPECT_TRUE(automatic->msaaGiven);
+    EXPECT_FALSE(automatic->msaa.has_value());
+    EXPECT_FALSE(Parse({})->msaaGiven);
 }
 
 TEST(CommandLineTest, FramesUpToTheBoundAreTaken) {

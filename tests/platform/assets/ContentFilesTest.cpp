@@ -1,6 +1,8 @@
 // The test content under content/tests loads with the real component types and runs headless.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/Instantiate.h"
@@ -30,6 +32,38 @@ TEST_F(ContentFiles, ProjectSettingsNameTheLayersAndTags) {
     EXPECT_EQ(project->windowHeight, 960);
     EXPECT_EQ(project->referenceWidth, 1080);
     EXPECT_EQ(project->referenceHeight, 1920);
+    EXPECT_FALSE(project->windowMultisampling.has_value()) << "the window decides by its renderer";
+}
+
+TEST(ProjectSettingsWindow, MultisamplingIsACountOrAutoAndAnythingElseIsRefused) {
+    struct Case {
+        const char* window;
+        std::optional<int> samples;
+        const char* error;  // empty: read
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({"width": 540, "height": 960})", std::nullopt, ""},
+             {R"({"width": 540, "height": 960, "msaa": "auto"})", std::nullopt, ""},
+             {R"({"width": 540, "height": 960, "msaa": 0})", 0, ""},
+             {R"({"width": 540, "height": 960, "msaa": 16})", 16, ""},
+             {R"({"width": 540, "height": 960, "msaa": 17})", std::nullopt,
+              "window.msaa: expected a whole number from 0 to 16 or \"auto\""},
+             {R"({"width": 540, "height": 960, "msaa": "on"})", std::nullopt, "window.msaa"},
+             {R"({"width": 540, "height": 960, "vsync": 1})", std::nullopt, "window: unknown key \"vsync\""},
+             {R"({"width": 0, "height": 960})", std::nullopt, "window.width"},
+             {R"({"height": 960, "msaa": 4})", std::nullopt, "window: expected"},
+         }) {
+        std::string text = std::string(R"({"layers": {"Default": 0}, "window": )") + c.window + "}";
+        Result<ProjectSettings> read = ProjectSettings::Parse("project.json", text);
+        if (*c.error) {
+            ASSERT_FALSE(read) << c.window;
+            EXPECT_NE(read.ErrorMessage().find(c.error), std::string::npos) << read.ErrorMessage();
+            continue;
+        }
+        ASSERT_TRUE(read) << c.window << ": " << read.ErrorMessage();
+        EXPECT_EQ(read.Value().windowMultisampling, c.samples) << c.window;
+        EXPECT_EQ(read.Value().windowWidth, 540);
+    }
 }
 
 TEST_F(ContentFiles, TestSceneWithNestedTemplatesLoadsAndRuns) {

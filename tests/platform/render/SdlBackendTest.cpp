@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/app/Engine.h"
 #include "platform/app/Input.h"
 #include "platform/render/Screen.h"
@@ -159,6 +161,39 @@ TEST_F(SdlBackendTest, FramesArePacedToTheTargetRate) {
     backend->NextFrameSeconds();
     float seconds = backend->NextFrameSeconds();
     EXPECT_GE(seconds, 0.049f);  // never faster than the cap; no upper bound (machines stall)
+}
+
+}  // namespace
+
+namespace {
+
+// Multisampling left to the window: none on a software renderer (Xvfb's Mesa is one), where every sample
+// is CPU time; a count asked for is honoured on visible windows and never on hidden ones.
+TEST(GlWindowMultisampling, NoneOnASoftwareRendererUnlessAskedForAndNeverHidden) {
+    std::string reason;
+    if (!limber::testing::EnsureTestDisplay(reason)) GTEST_SKIP() << reason;
+    struct Case {
+        bool visible;
+        std::optional<int> asked;
+        int samples;
+    };
+    for (const Case& c :
+         {Case{true, std::nullopt, 0}, Case{true, 4, 4}, Case{true, 0, 0}, Case{false, 4, 0}}) {
+        GlWindow::Options options;
+        options.width = 64;
+        options.height = 64;
+        options.visible = c.visible;
+        options.multisampling = c.asked;
+        auto window = GlWindow::Create(options);
+        ASSERT_TRUE(window) << window.ErrorMessage();
+        EXPECT_TRUE(GlWindow::IsSoftwareRenderer((*window)->Renderer())) << (*window)->Renderer();
+        EXPECT_EQ((*window)->Samples(), c.samples)
+            << (c.visible ? "visible" : "hidden") << ", asked " << (c.asked ? *c.asked : -1);
+    }
+    EXPECT_FALSE(GlWindow::IsSoftwareRenderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+    EXPECT_FALSE(
+        GlWindow::IsSoftwareRenderer("AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)"));
+    EXPECT_TRUE(GlWindow::IsSoftwareRenderer("softpipe"));
 }
 
 }  // namespace
