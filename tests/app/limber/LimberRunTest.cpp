@@ -2,6 +2,7 @@
 // scene in windows of several sizes on displays of several sizes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -126,8 +127,10 @@ TEST(LimberRunTest, MainSceneRunsInAWindowOfEverySizeOnEveryDisplay) {
                      c.window + " window");
         limber::testing::XvfbDisplay display(c.displayWidth, c.displayHeight);
         if (!display.Ok()) GTEST_SKIP() << display.Reason();
-        auto png = Temp("limber_window_test.png");
-        auto data = Temp("limber_window_test_data");
+        // Named by the process: other test runs on the machine may run this test at the same time.
+        std::string own = std::to_string(getpid());
+        auto png = Temp("limber_window_test_" + own + ".png");
+        auto data = Temp("limber_window_test_data_" + own);
         std::filesystem::remove(png);
         std::filesystem::remove_all(data);
         RunResult run =
