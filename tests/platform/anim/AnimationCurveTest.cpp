@@ -43,6 +43,11 @@ TEST(AnimationCurveTest, ValuesMatchHandComputedHermiteSegments) {
         {R"({"keys": [[0, 0, 1, 1], [1, 1, 1, 1]], "postWrap": "PingPong"})", 2.5f, 0.5f},
         {R"({"keys": [[0, 0, 1, 1], [1, 1, 1, 1]], "preWrap": "Loop"})", -0.25f, 0.75f},
         {R"({"keys": [[0, 0, 1, 1], [1, 1, 1, 1]], "preWrap": "PingPong"})", -0.25f, 0.25f},
+        // A loop whose first key is not at 0 wraps about its keys, 1 to 4 here.
+        {R"({"keys": [[1, 0, 1, 1], [4, 3, 1, 1]], "postWrap": "Loop"})", 6.5f, 2.5f},
+        {R"({"keys": [[1, 0, 1, 1], [4, 3, 1, 1]], "postWrap": "Loop"})", 7.25f, 0.25f},
+        {R"({"keys": [[1, 0, 1, 1], [4, 3, 1, 1]], "preWrap": "Loop"})", 0.5f, 2.5f},
+        {R"({"keys": [[1, 0, 1, 1], [4, 3, 1, 1]], "postWrap": "PingPong"})", 6.5f, 0.5f},
         // One key holds its value everywhere; no keys read 0.
         {"[[0.5, 3]]", -4.0f, 3.0f},
         {"[[0.5, 3]]", 9.0f, 3.0f},

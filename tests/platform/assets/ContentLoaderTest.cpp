@@ -4,6 +4,8 @@
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "tests/platform/assets/TestComponents.h"
 #include "tests/support/EngineFixture.h"
 
@@ -218,6 +220,36 @@ TEST_F(ContentTest, LazyTemplateReferencesReadTheirTemplateAtFirstUse) {
         broken.ErrorMessage(),
         "template \"templates/Broken\": templates/Broken.json: Broken/Arm: Probe.ratio: expected a number");
     EXPECT_EQ(spawner->prefabs[1].Load().ErrorMessage(), "no template is set");
+}
+
+TEST_F(ContentTest, ATemplateReferencePicksItsComponentByTheNamedType) {
+    // Wide references (any behaviour) pick the named type's component, not the root's first one.
+    TemplateRef<Behaviour> any;
+    ASSERT_TRUE(any.Set("templates/TwoKinds:Probe"));
+    Result<Behaviour*> probe = any.Load();
+    ASSERT_TRUE(probe) << probe.ErrorMessage();
+    ASSERT_NE(dynamic_cast<Probe*>(probe.Value()), nullptr);
+    EXPECT_EQ(static_cast<Probe*>(probe.Value())->label, "second");
+    ASSERT_TRUE(any.Set("templates/TwoKinds"));  // no type: the first that fits
+    EXPECT_NE(dynamic_cast<Receiver*>(any.Load().Value()), nullptr);
+    // A type the root lacks.
+    ASSERT_TRUE(any.Set("templates/TwoKinds:Spawner"));
+    EXPECT_EQ(any.Load().ErrorMessage(), "template \"templates/TwoKinds\": its root has no Spawner");
+    // A base type of the wanted one is accepted and finds the wanted one; an unrelated type is refused.
+    TemplateRef<BoxCollider> box;
+    ASSERT_TRUE(box.Set("templates/TwoKinds:Collider"));
+    Result<BoxCollider*> found = box.Load();
+    ASSERT_TRUE(found) << found.ErrorMessage();
+    EXPECT_EQ(found.Value()->size, vec3(2));
+    Result<void> unrelated = box.Set("templates/TwoKinds:SphereCollider");
+    ASSERT_FALSE(unrelated);
+    EXPECT_EQ(unrelated.ErrorMessage(),
+              "\"templates/TwoKinds:SphereCollider\" names a SphereCollider, where a BoxCollider is wanted");
+    EXPECT_EQ(box.Text(), "templates/TwoKinds:Collider");  // unchanged by the refusal
+    // A wide reference takes the named one of two of its kind.
+    TemplateRef<Collider> collider;
+    ASSERT_TRUE(collider.Set("templates/TwoKinds:BoxCollider"));
+    EXPECT_NE(dynamic_cast<BoxCollider*>(collider.Load().Value()), nullptr);
 }
 
 // Content checks read every lazy reference as the file is read: a bad one fails the file naming it.

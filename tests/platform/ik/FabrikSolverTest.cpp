@@ -699,3 +699,25 @@ TEST(IkRegistration, BothComponentsAreRegisteredBehavioursWithTheirFields) {
 }
 
 }  // namespace
+
+namespace platform {
+namespace {
+
+TEST_F(FabrikSolverTest, TheEndBoneKeepsItsReferenceTurnWhateverTurnedItBetweenSolves) {
+    for (float snapBack : {0.0f, 1.0f}) {
+        Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
+        c.solver->snapBackStrength = snapBack;
+        c.target->SetPosition({1.5f, 0.6f, 0});
+        Step();
+        quat reference = c.End()->LocalRotation();
+        c.End()->SetLocalRotation(AngleAxis(40, vec3(0, 0, 1)));  // a stray turn of the end bone
+        c.solver->SolveNow();
+        EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f) << snapBack;
+        EXPECT_NEAR(std::abs(glm::dot(c.End()->LocalRotation(), reference)), 1, 1e-5f) << snapBack;
+        scene.DestroyImmediate(*c.holder);
+        scene.DestroyImmediate(*c.target);
+    }
+}
+
+}  // namespace
+}  // namespace platform

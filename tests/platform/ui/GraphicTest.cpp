@@ -192,6 +192,24 @@ TEST_F(GraphicTest, GridPlacesActiveChildrenInFixedColumnsAndKeepsLaterNudges) {
     EXPECT_EQ(grid.ColumnCount(5), 3);
 }
 
+TEST_F(GraphicTest, AFlexibleGridTakesEveryColumnThatFitsExactly) {
+    struct Case {
+        float width;
+        int columns;
+    };
+    // Cells of 5 with 0.3 between: three take 15.6, four 20.9 (in floats both fall a hair short).
+    for (Case c : {Case{15.6f, 3}, Case{15.5f, 2}, Case{20.9f, 4}, Case{20.8f, 3}, Case{5, 1}}) {
+        Canvas& canvas = MakeCanvas();
+        RectTransform& gridRect =
+            MakeRect(canvas.GetNode(), "Grid", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {c.width, 400});
+        auto& grid = gridRect.GetNode().AddComponent<GridLayoutGroup>();
+        grid.constraint = GridConstraint::Flexible;
+        grid.cellSize = {5, 20};
+        grid.spacing = {0.3f, 0};
+        EXPECT_EQ(grid.ColumnCount(10), c.columns) << c.width;
+    }
+}
+
 TEST_F(GraphicTest, GridClampsContentNumbersAtTheEdge) {
     // Values a content file can hold; none may overflow (the asan preset stops at any such report).
     struct Case {

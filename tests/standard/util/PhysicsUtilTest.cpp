@@ -81,9 +81,10 @@ TEST_F(CollisionDetectorTest, SphereRadiusScalesWithWorldScaleX) {
         vec3 scale;
         bool found;
     };
-    for (const Case& c : {Case{{1, 1, 1}, false}, Case{{2, 1, 1}, true}, Case{{1, 2, 1}, false}}) {
+    for (const Case& c : {Case{{1, 1, 1}, false}, Case{{2, 1, 1}, true}, Case{{1, 2, 1}, false},
+                          Case{{-2, 1, 1}, true}}) {
         d.GetNode().SetLocalScale(c.scale);
-        EXPECT_EQ(d.DetectCollision(), c.found) << c.scale.x << "," << c.scale.y;
+        EXPECT_EQ(d.DetectCollision(), c.found) << c.scale.x << "," << c.scale.y;  // mirrored: same radius
     }
     EXPECT_EQ(d.Radius(), 1.0f);
 }
