@@ -61,6 +61,20 @@ void ActorNew::Start() {
 
 void ActorNew::Update() {
     isStanding = headCenter && headCenter->Position().y > kStandingHeight;
+    // Counted here, before the controls' and solvers' late updates of the same frame.
+    if (settleFramesLeft > 0 && --settleFramesLeft == 0) SetControlsEnabled(false);
+}
+
+void ActorNew::SettlePose() {
+    SetControlsEnabled(true);
+    settleFramesLeft = kSettleFrames + 1;
+}
+
+void ActorNew::SetControlsEnabled(bool enabled) {
+    for (IKControl* control : controls) {
+        control->SetSolverEnabled(enabled);
+        control->SetEnabled(enabled);
+    }
 }
 
 void ActorNew::Init() {
@@ -68,6 +82,7 @@ void ActorNew::Init() {
     if (!cachedTransform) return;
     cachedTransform->SetPositionAndRotation(startPosition, startRotation);
     if (physicsBody) physicsBody->SetKinematic(true);
+    settleFramesLeft = 0;
     for (IKControl* control : controls) {
         control->SetSolverEnabled(true);
         control->SetEnabled(true);
@@ -80,10 +95,8 @@ void ActorNew::Init() {
 
 void ActorNew::StartPlay() {
     SetHandlesVisible(false);
-    for (IKControl* control : controls) {
-        control->SetSolverEnabled(false);
-        control->SetEnabled(false);
-    }
+    settleFramesLeft = 0;
+    SetControlsEnabled(false);
     if (physicsBody) physicsBody->SetKinematic(false);
     if (collisionDetector) collisionDetector->SetEnabled(true);
     standard::BehaviourExtensions::RestartRoutine(*this, noContactRoutine, NoContactRoutine());

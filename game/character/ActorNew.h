@@ -111,6 +111,12 @@ public:
     /// Hands the pose to physics: grips hidden, controls and solvers off, body dynamic, detector on, the
     /// no-contact watch started; then onPlayStarted.
     void StartPlay();
+    /// For a character nobody drags (the target-pose preview), after its handles were placed: controls and
+    /// solvers on for kSettleFrames frames, enough for the pose to settle, then off until the next
+    /// SettlePose or Init, so a pose that does not change costs no floor tests or solves per frame.
+    void SettlePose();
+    /// Frames of IK a settling pose gets (the poles follow the bones they are placed from a frame late).
+    static constexpr int kSettleFrames = 2;
     /// SetHandlesVisible(true).
     void ShowHandles();
     void SetHandlesVisible(bool visible);
@@ -129,6 +135,12 @@ public:
     void OnCreate() override;
     void Start() override;
     void Update() override;
+
+private:
+    void SetControlsEnabled(bool enabled);
+
+    // run-time state, not read from content
+    int settleFramesLeft = 0;  // frames of a SettlePose still to run; 0: none under way
 };
 
 }  // namespace game

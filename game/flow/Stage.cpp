@@ -43,6 +43,8 @@ void Stage::Init() {
             checkPointsSet->SetPreviewPose(
                 *previewActor, previewActor->GetNode().Position() - playerActor->GetNode().Position());
     }
+    // The preview shows one pose per attempt: settled now, it costs nothing per frame until the next.
+    if (previewActor) previewActor->SettlePose();
     int preview = platform::Layers::NameToLayer("Preview"), ui = platform::Layers::NameToLayer("UI");
     if (previewActor && preview >= 0 && ui >= 0) {
         standard::NodeExtensions::SetLayer(previewActor->GetNode(), preview);

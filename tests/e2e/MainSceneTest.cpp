@@ -9,6 +9,7 @@
 #include "game/goals/CheckPointsSet.h"
 #include "game/goals/NpcActor.h"
 #include "game/goals/Tutorial.h"
+#include "platform/ik/FabrikSolver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/time/Time.h"
@@ -43,6 +44,42 @@ TEST_F(MainSceneTest, FirstLaunchShowsStageOneReadyToPoseWithTheTutorialHand) {
     game.Step();
     EXPECT_TRUE(game.Play().GetNode().ActiveSelf());
     EXPECT_NE(game.FindActive("HintButton"), nullptr);
+}
+
+// The target-pose preview shows one pose per attempt: settled after each reset, its controls and
+// solvers then stay off, and the pose they leave is the one they would keep on solving to.
+TEST_F(MainSceneTest, ThePreviewSettlesItsPoseAfterEachResetAndThenDoesNoIk) {
+    Load();
+    ActorNew* preview = game.TheWorld().LivePreviewActor();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_FALSE(preview->controls.empty());
+    auto pose = [&] {
+        std::vector<vec3> bones;
+        for (IKControl* control : preview->controls) bones.push_back(control->GetHandleAnchor()->Position());
+        return bones;
+    };
+    auto working = [&] {
+        int on = 0;
+        for (IKControl* control : preview->controls)
+            on += control->Enabled() + (control->ikSolver && control->ikSolver->Enabled());
+        return on;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt == 0 ? "first reset" : "after a restart");
+        EXPECT_EQ(working(), 0);
+        std::vector<vec3> settled = pose();
+        // Left on, the controls and solvers hold the pose where it settled.
+        for (IKControl* control : preview->controls) {
+            control->SetEnabled(true);
+            control->SetSolverEnabled(true);
+        }
+        game.Run(0.5f);
+        std::vector<vec3> live = pose();
+        for (std::size_t i = 0; i < live.size(); ++i)
+            EXPECT_LT(glm::length(live[i] - settled[i]), 1e-4f) << preview->controls[i]->GetNode().Name();
+        game.mainScene->Restart();
+        game.Run(0.3f);
+    }
 }
 
 TEST_F(MainSceneTest, StartButtonWaitsForTheFirstReleaseOfAGrip) {
