@@ -57,7 +57,7 @@ bool WebClient::AppendBody(WebRequest& request, const char* data, std::size_t by
         request.bodyTooLarge = true;
         return false;
     }
-    if (body.empty() && body.capacity() == 0) {
+    if (body.empty()) {
         // One allocation for the whole body when its length is announced (the cap bounds it).
         curl_off_t length = -1;
         curl_easy_getinfo(static_cast<CURL*>(request.transfer), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);

@@ -22,6 +22,8 @@ TEST(ContentCheck, ReportsEachFailingFileAsFileNodePathMessage) {
         "ui/Cut.png: cannot decode PNG",
         "ui/Loose.png: not a PNG picture",
         "ui/Spill.json: sprites[0]: sprite \"out\" does not lie inside the picture",
+        // Videos are opened and their first frame decoded.
+        "video/Broken.mp4: (file): cannot open",
     };
     ASSERT_EQ(errors.size(), std::size(expected)) << ::testing::PrintToString(errors);
     for (std::size_t i = 0; i < errors.size(); ++i)
