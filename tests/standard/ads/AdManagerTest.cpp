@@ -2,6 +2,7 @@
 // texts it logs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +199,7 @@ TEST_F(AdManagerTest, ASecondAdComponentDeactivatesItsNode) {
 class ThreadedNetwork : public AdManager {
 public:
     std::thread sdk;
+    std::atomic<bool> closeNow{false};  // the test says when the player closes the ad
     ~ThreadedNetwork() override {
         if (sdk.joinable()) sdk.join();
     }
@@ -205,7 +207,10 @@ public:
 protected:
     bool IsInterstitialAdLoaded() override { return true; }
     void ShowInterstitialAd() override {
-        sdk = std::thread([] { CloseInterstitialAd = true; });
+        sdk = std::thread([this] {
+            while (!closeNow) std::this_thread::yield();
+            CloseInterstitialAd = true;
+        });
     }
     bool IsRewardedAdLoaded() override { return false; }
     void ShowRewardedAd() override {}
@@ -218,6 +223,7 @@ TEST_F(AdManagerTest, ACloseReportedFromAnotherThreadRunsTheCallbackOnTheMainThr
     auto& net = scene.CreateNode("Threaded").AddComponent<ThreadedNetwork>();
     std::thread::id ranOn;
     AdManager::ShowInterstitialAd([&] { ranOn = std::this_thread::get_id(); });
+    net.closeNow = true;
     net.sdk.join();
     EXPECT_EQ(ranOn, std::thread::id());
     Step();
