@@ -2,6 +2,8 @@
 // two phases and Init, standing, and the contact reports with a fixed frame time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/character/ActorComponents.h"
 #include "game/character/ActorNew.h"
 #include "game/character/IKControl.h"
@@ -157,6 +159,20 @@ TEST_F(ActorNewTest, StartPlayHandsOverToPhysicsAndInitReturnsToTheStartPose) {
     Step(2);
     ExpectSamePose(Pose(actor), start, 1e-3f);
     EXPECT_TRUE(actor.isStanding);
+}
+
+TEST_F(ActorNewTest, StandingAtExactlyHalfAUnitIsNotStanding) {
+    ActorNew& actor = LoadActor();
+    Step();
+    // A head centre placed exactly, not reached through the model's bones.
+    Node& head = NodeAt("ExactHead", {0, 0.5f, 0});
+    actor.headCenter = &head;
+    for (auto [y, standing] : {std::pair{0.5f, false}, {std::nextafter(0.5f, 1.0f), true}}) {
+        head.SetPosition({0, y, 0});
+        ASSERT_EQ(head.Position().y, y);
+        actor.Update();
+        EXPECT_EQ(actor.isStanding, standing) << y;
+    }
 }
 
 TEST_F(ActorNewTest, StandingMeansTheHeadCentreIsStrictlyAboveHalfAUnit) {

@@ -53,6 +53,15 @@ TEST_F(StartHandleSetTest, StoredValuesGoToTheHandlesByGripOrder) {
     }
 }
 
+TEST_F(StartHandleSetTest, TheRootsStoredPositionIsAWorldPositionWhereverTheHandlesAre) {
+    Node* root = nullptr;
+    StartHandleSet& set = Set(usual, root);
+    set.GetNode().SetPosition({2, 0.5f, 0});  // a character placed away from the origin
+    set.GetNode().SetActive(true);
+    ExpectNear(root->Position(), {0, 0.9f, 0});
+    ExpectNear(set.GetNode().Find("Head")->LocalPosition(), set.head);  // the handles' values stay local
+}
+
 TEST_F(StartHandleSetTest, TheRunTimeSwitchCapturesTheCurrentPositionsOnce) {
     Node* root = nullptr;
     StartHandleSet& set = Set(usual, root);

@@ -6,11 +6,14 @@
 #include "platform/scene/Node.h"
 #include "platform/system/PhoneServices.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "standard/animation/UIAnimationReverser.h"
+#include "standard/animation/UIBlinkAnimation.h"
 #include "standard/animation/UIButtonAnimation.h"
 #include "standard/animation/UIFadeAnimation.h"
 #include "standard/animation/UIMoveAnimation.h"
@@ -249,6 +252,103 @@ TEST_F(UIAnimationTest, ButtonReleasedDuringThePressRestoresScaleAndShadowsAtOnc
     StepSeconds(0.5f);
     EXPECT_LT(node.LocalScale().x, 0.96f);
     EXPECT_GE(node.LocalScale().x, 0.95f);
+}
+
+TEST_F(UIAnimationTest, BlinkFlipsTheGroupEachIntervalFromTheChosenStart) {
+    for (bool transparentFirst : {true, false}) {
+        Node& node = MakeElement();
+        auto& blink = node.AddComponent<UIBlinkAnimation>();
+        blink.intervalTime = 0.25f;
+        blink.startFromTransparent = transparentFirst;
+        auto* group = node.GetComponent<CanvasGroup>();
+        EXPECT_EQ(group->alpha, 1);  // opaque until started
+        blink.StartAnimation();
+        float first = transparentFirst ? 0.0f : 1.0f;
+        EXPECT_EQ(group->alpha, first);
+        StepSeconds(0.2f);
+        EXPECT_EQ(group->alpha, first);
+        StepSeconds(0.1f);
+        EXPECT_EQ(group->alpha, 1 - first);
+        StepSeconds(0.25f);
+        EXPECT_EQ(group->alpha, first);
+        scene.DestroyImmediate(node);
+    }
+}
+
+TEST_F(UIAnimationTest, MoveDirectionFlipsOnlyTheSignAndAnExtraCurveDrivesItsAxis) {
+    Node& node = MakeElement();
+    auto& move = node.AddComponent<UIMoveAnimation>();
+    move.deltaPos = {-100, 30};
+    move.SetMoveDirection(true);
+    EXPECT_EQ(move.deltaPos, vec2(100, 30));
+    move.SetMoveDirection(true);
+    EXPECT_EQ(move.deltaPos, vec2(100, 30));
+    move.SetMoveDirection(false);
+    EXPECT_EQ(move.deltaPos, vec2(-100, 30));
+    move.animTime = 1;
+    auto* rect = node.GetComponent<RectTransform>();
+    // The extra curve is at full from the start; animCurve (no keys) is linear on the other axis.
+    AnimationCurve full = AnimationCurve::Constant(0, 1, 1);
+    for (bool xAxis : {true, false}) {
+        int ends = 0;
+        move.StartAnimationWithAdditionalCurve(xAxis, full, [&] { ++ends; });
+        StepSeconds(0.5f);
+        vec2 at = rect->AnchoredPosition() - vec2(50, 40);
+        EXPECT_NEAR(at.x, xAxis ? -100 : -50, 2) << xAxis;
+        EXPECT_NEAR(at.y, xAxis ? 15 : 30, 1) << xAxis;
+        StepSeconds(0.6f);
+        EXPECT_EQ(rect->AnchoredPosition(), vec2(-50, 70));
+        EXPECT_EQ(ends, 1);
+        move.Init();
+    }
+}
+
+TEST_F(UIAnimationTest, ScaleSettingsRoundTripThroughTheirInfoAndDriveTheRun) {
+    Node& node = MakeElement();
+    auto& scale = node.AddComponent<UIScaleAnimation>();
+    UIScaleAnimationInfo info{false, 0.1f, 0.4f, true, vec3(0.5f, 0.25f, 0), AnimationCurve::Linear(0, 0, 1, 1)};
+    scale.SetInfo(info);
+    UIScaleAnimationInfo back = scale.GetInfo();
+    EXPECT_EQ(back.useRealTime, false);
+    EXPECT_EQ(back.delayTime, 0.1f);
+    EXPECT_EQ(back.animTime, 0.4f);
+    EXPECT_EQ(back.scaleToInitScale, true);
+    EXPECT_EQ(back.deltaScale, vec3(0.5f, 0.25f, 0));
+    EXPECT_EQ(back.animCurve.Evaluate(0.5f), 0.5f);
+    EXPECT_EQ(scale.deltaScale, info.deltaScale);
+    EXPECT_EQ(scale.delayTime, info.delayTime);
+}
+
+TEST_F(UIAnimationTest, StayClickedHoldsThePressedLookUntilReleased) {
+    Node& node = MakeElement();
+    auto& image = node.AddComponent<Image>();
+    auto& button = node.AddComponent<Button>();
+    button.targetGraphic = &image;
+    auto& press = node.AddComponent<UIButtonAnimation>();
+    press.button = &button;
+    Step();
+    press.StayClicked();
+    node.SetLocalScale(vec3(2));  // anything else that moves it is overruled each frame
+    Step();
+    EXPECT_EQ(node.LocalScale(), press.clickedScale);
+    EXPECT_EQ(image.Tint(), button.pressedColor);
+    press.ReleaseClicked();
+    EXPECT_EQ(node.LocalScale(), press.initScale);
+    EXPECT_EQ(image.Tint(), button.normalColor);
+    node.SetLocalScale(vec3(2));
+    Step(2);
+    EXPECT_EQ(node.LocalScale(), vec3(2));  // no longer held
+}
+
+TEST_F(UIAnimationTest, TheNumbersBestFitSwitchReachesItsText) {
+    Node& node = MakeElement();
+    auto& text = node.AddComponent<Text>();
+    auto& number = node.AddComponent<UINumberAnimation>();
+    number.text = &text;
+    number.SetBestFit(true);
+    EXPECT_TRUE(text.ResizeTextForBestFit());
+    number.SetBestFit(false);
+    EXPECT_FALSE(text.ResizeTextForBestFit());
 }
 
 TEST_F(UIAnimationTest, ReverserStartsItsSetBackwardsAndStopRestartsThoseThatAnimateWhenEnabled) {

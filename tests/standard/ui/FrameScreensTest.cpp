@@ -165,6 +165,19 @@ TEST_F(FrameScreensTest, TheRatingFlowFollowsTheStars) {
     EXPECT_FALSE(Shown(&Rate()));
 }
 
+TEST_F(FrameScreensTest, ExactlyTheMailStarLimitAsksForMailAndOneMoreOpensTheStore) {
+    for (int32_t stars : {standard::RateAppScreen::mailStarLimit, standard::RateAppScreen::mailStarLimit + 1}) {
+        opened.clear();
+        CommonUI::ShowRateAppScreen();
+        Box().rateStarButtons[std::size_t(stars - 1)]->onClick.Invoke();
+        Box().submitButton->onClick.Invoke();
+        bool mail = stars <= standard::RateAppScreen::mailStarLimit;
+        EXPECT_EQ(Shown(Rate().sendEmailBox), mail) << stars;
+        EXPECT_EQ(opened.size(), mail ? 0u : 1u) << stars;
+        Common().OnClickBackButton();
+    }
+}
+
 TEST_F(FrameScreensTest, TheFeedbackMailIsOneValidAddressWhateverTheProductName) {
     struct Case {
         const char* product;
