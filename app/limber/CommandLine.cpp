@@ -26,6 +26,8 @@ std::string CommandLine::Usage() {
            "  --headless         run without a window or GL (needs --frames)\n"
            "  --frames N         run N frames, then exit\n"
            "  --screenshot FILE  after the last frame, write the picture to FILE as a PNG\n"
+           "  --fps N            frames a second (1 to 1000): headless, the fixed frame length\n"
+           "                     (default 60); in a window, the most frames a second\n"
            "  --window WxH       window size in points, e.g. 540x960 (headless: the screen size in pixels)\n"
            "  --msaa N|auto      samples per pixel of the window's picture, 0 for none (default: the\n"
            "                     project's window block, else auto: none on a software renderer, 4 on a GPU)\n"
@@ -55,7 +57,7 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
             inlineValue = true;
         }
         auto takesValue = [&](std::string_view n) {
-            return n == "--scene" || n == "--frames" || n == "--screenshot" || n == "--window" ||
+            return n == "--scene" || n == "--frames" || n == "--fps" || n == "--screenshot" || n == "--window" ||
                    n == "--data-dir" || n == "--content" || n == "--input" || n == "--events" || n == "--record" ||
                    n == "--publishing-domain" || n == "--edit" || n == "--kind" || n == "--msaa";
         };
@@ -79,6 +81,13 @@ platform::Result<CommandLine> CommandLine::Parse(std::span<const std::string_vie
                 return MakeError("--frames needs a whole number of frames from 0 to " +
                                  std::to_string(kMaxFrames) + " (got \"" + std::string(value) + "\")");
             cl.frames = n;
+        } else if (name == "--fps") {
+            long long n = 0;
+            if (!ParseInt(value, n) || n < 1 || n > kMaxFps)
+                return MakeError("--fps needs a whole number of frames a second from 1 to " +
+                                 std::to_string(kMaxFps) + " (got \"" + std::string(value) + "\")");
+            cl.fps = int(n);
+            cl.fpsGiven = true;
         } else if (name == "--screenshot") {
             if (value.empty()) return MakeError("--screenshot needs a file name");
             cl.screenshot = value;

@@ -18,6 +18,9 @@ struct CommandLine {
     std::optional<long long> frames;
     /// PNG written after the last frame; empty: none.
     std::string screenshot;
+    /// Frames a second: headless, the fixed frame length (1/fps); in a window, the frame-rate cap.
+    int fps = kDefaultFps;
+    bool fpsGiven = false;
     /// Window size in points (and the headless screen size in pixels).
     int windowWidth = 540;
     int windowHeight = 960;
@@ -47,6 +50,8 @@ struct CommandLine {
 
     /// Most samples per pixel --msaa takes.
     static constexpr int kMaxMsaa = 16;
+    static constexpr int kDefaultFps = 60;
+    static constexpr int kMaxFps = 1000;
     /// Largest window side accepted.
     static constexpr int kMaxWindowSide = 8192;
     /// Most frames a run may be asked for (about 46 hours at 60 frames a second).

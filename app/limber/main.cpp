@@ -99,7 +99,8 @@ int RunScript(const game::PlayScript& script, const limber::CommandLine& cl, pla
     if (script.window)
         scale = platform::vec2(float(platform::Screen::width) / float(script.window->width),
                                float(platform::Screen::height) / float(script.window->height));
-    game::ScriptRunner runner(script, backend, events, scene, scale);
+    // A drag moves one step a frame; headless frames are 1/fps long, a window's as paced.
+    game::ScriptRunner runner(script, backend, events, scene, scale, 1.0f / float(cl.fps));
     std::string failure;
     game::ScriptRunner::Status status = game::ScriptRunner::Status::Running;
     for (long long frame = 0; !engine.Quitting() && (!cl.frames || frame < *cl.frames); ++frame) {
@@ -204,6 +205,7 @@ int main(int argc, char** argv) {
         multisampling = project->windowMultisampling;
     }
     if (cl.msaaGiven) multisampling = cl.msaa;
+    if (cl.fpsGiven) platform::Screen::targetFrameRate = cl.fps;
     // A script's pixels are measured on its own window; given no --window, the run uses that size.
     if (script && script->window && !cl.windowSizeGiven) {
         width = script->window->width;
@@ -217,7 +219,7 @@ int main(int argc, char** argv) {
         // Headless runs are heard by nobody: opening the machine's audio device would only load the
         // sound libraries and wait on the sound server. The silent device keeps every sound's timing.
         platform::AudioDevice::UseSilent("headless run");
-        machine = std::make_unique<platform::HeadlessBackend>();
+        machine = std::make_unique<platform::HeadlessBackend>(1.0f / float(cl.fps));
     } else {
         platform::SdlBackend::Options options;
         options.title = title;

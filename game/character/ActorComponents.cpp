@@ -64,9 +64,12 @@ Node* ActorComponents::FindBone(std::string_view name) {
 
 void ActorComponents::CopyComponents(const std::vector<Component*>& components, Node& bone) {
     bone.SetActive(false);
-    // Sizes are authored for a model of scale 1; dividing keeps their world size on a scaled model.
-    float ratio = scaleRatio != 0 ? scaleRatio : 1.0f;
     for (Component* source : components) {
+        // A copy keeps its origin's world size: local sizes are divided by the bone's scale over the
+        // origin's. An origin rig scaled with its model (a tall character's) thus gives colliders that
+        // are as big as the model; one at scale 1 on a model scaled for import keeps authored sizes.
+        float originScale = source ? source->GetNode().LossyScale().x : 1.0f;
+        float ratio = originScale != 0 && scaleRatio != 0 ? scaleRatio / originScale : 1.0f;
         if (!source || platform::ComponentAs<platform::RectTransform>(*source)) continue;
         Component* copy = platform::ComponentCopy::AddComponentLike(bone, *source);
         if (!copy) continue;

@@ -1,7 +1,8 @@
 // The origin rig of a character: nodes named like the model's bones that carry the IK controls, chain
 // solvers, look components, colliders and the contact detector, authored once for every model. Apply
-// copies them onto a model's bones of the same names (scaling collider sizes by the model's scale) and
-// moves origin nodes that have no counterpart into the model.
+// copies them onto a model's bones of the same names (collider sizes keep the origin's world size: a
+// model scaled for import keeps the authored sizes, and a rig scaled with a bigger model gives it bigger
+// colliders) and moves origin nodes that have no counterpart into the model.
 #pragma once
 
 #include <string>

@@ -1,14 +1,20 @@
 #include "game/character/ActorNew.h"
 
+#include <algorithm>
+
 #include "game/character/ActorComponents.h"
 #include "game/character/ContactTracking.h"
 #include "game/character/IKControl.h"
 #include "platform/core/Log.h"
+#include "platform/ik/FabrikSolver.h"
+#include "platform/ik/LookAt.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/rig/TargetFollower.h"
 #include "platform/scene/Node.h"
 #include "platform/time/Time.h"
 #include "standard/util/BehaviourExtensions.h"
 #include "standard/util/CollisionDetector.h"
+#include "standard/util/TimeExtensions.h"
 
 namespace game {
 
@@ -19,6 +25,11 @@ namespace {
 // First enabled detector on an active node of `node`'s subtree, depth first.
 standard::CollisionDetector* FirstDetector(const Node& node) {
     return node.GetComponentInChildren<standard::CollisionDetector>();
+}
+
+void CollectNodes(Node& node, std::vector<Node*>& out) {
+    out.push_back(&node);
+    for (Node* child : node.Children()) CollectNodes(*child, out);
 }
 
 }  // namespace
@@ -59,8 +70,12 @@ void ActorNew::Start() {
     headCenter = head ? head->center : nullptr;
 }
 
-void ActorNew::Update() {
+void ActorNew::UpdateStanding() {
     isStanding = headCenter && headCenter->Position().y > kStandingHeight;
+}
+
+void ActorNew::Update() {
+    UpdateStanding();
     // Counted here, before the controls' and solvers' late updates of the same frame.
     if (settleFramesLeft > 0 && --settleFramesLeft == 0) SetControlsEnabled(false);
 }
@@ -93,7 +108,39 @@ void ActorNew::Init() {
     contactObject = nullptr;
 }
 
+void ActorNew::FinishPose() {
+    if (!cachedTransform || !model) return;
+    // One frame's after-frame work, in its execution order. Each pass starts from where the one before
+    // left the bones (a chain solved from a chest that moved after it), so a pose goes on settling for
+    // a frame or two after the last release.
+    std::vector<platform::TargetFollower*> followers;
+    std::vector<platform::FabrikSolver*> solvers;
+    std::vector<platform::LookAt*> looks;
+    cachedTransform->GetComponentsInChildren<platform::TargetFollower>(followers);
+    cachedTransform->GetComponentsInChildren<platform::FabrikSolver>(solvers);
+    cachedTransform->GetComponentsInChildren<platform::LookAt>(looks);
+    std::vector<Node*> bones;
+    CollectNodes(*model, bones);
+    std::vector<platform::vec3> before(bones.size());
+    for (int pass = 0; pass < kSettlePasses; ++pass) {
+        for (std::size_t i = 0; i < bones.size(); ++i) before[i] = bones[i]->Position();
+        for (auto* follower : followers)
+            if (follower->IsActiveAndEnabled()) follower->Apply();
+        for (IKControl* control : controls)
+            if (control->IsActiveAndEnabled()) control->LateUpdate();
+        for (auto* solver : solvers)
+            if (solver->IsActiveAndEnabled()) solver->LateUpdate();
+        for (auto* look : looks)
+            if (look->IsActiveAndEnabled()) look->Apply();
+        float moved = 0;
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            moved = std::max(moved, glm::length(bones[i]->Position() - before[i]));
+        if (moved < kSettledDistance) break;
+    }
+}
+
 void ActorNew::StartPlay() {
+    FinishPose();
     SetHandlesVisible(false);
     settleFramesLeft = 0;
     SetControlsEnabled(false);
@@ -135,17 +182,21 @@ platform::Routine ActorNew::ContactEndRoutine() {
     return game::ContactEndRoutine(contactLostTime, contactObject, onContactEnd);
 }
 
+// Counted in physics steps, as the mouth's detector reports at each one (detectAtPhysicsSteps): the
+// watch gives up after as many steps at any frame rate.
 platform::Routine ActorNew::NoContactRoutine() {
-    float timer = 0;
-    co_await platform::NextFrame{};
+    using standard::TimeExtensions::PhysicsStepWait;
+    const int timeoutSteps = standard::TimeExtensions::PhysicsSteps(kNoContactSeconds);
+    int steps = 0;
+    co_await PhysicsStepWait();
     while (true) {
-        timer += platform::Time::deltaTime;
+        ++steps;
         if (contactObject) {
-            timer = 0;
-        } else if (timer >= kNoContactSeconds) {
+            steps = 0;
+        } else if (steps >= timeoutSteps) {
             break;
         }
-        co_await platform::NextFrame{};
+        co_await PhysicsStepWait();
     }
     StopAllRoutines();
     onNoContactTimeout();

@@ -39,6 +39,9 @@ public:
     static constexpr float kNoContactSeconds = 3.0f;
     /// The head centre's world height above which the character counts as standing.
     static constexpr float kStandingHeight = 0.5f;
+    /// Most rig passes SettlePose runs, and the bone movement (world units) below which it stops.
+    static constexpr int kSettlePasses = 12;
+    static constexpr float kSettledDistance = 1e-5f;
 
     template <class V>
     void Fields(V& v) {
@@ -117,6 +120,10 @@ public:
     void SettlePose();
     /// Frames of IK a settling pose gets (the poles follow the bones they are placed from a frame late).
     static constexpr int kSettleFrames = 2;
+    /// Runs the posing rig's after-frame passes (hips follower, controls, chain solvers, looks) at once
+    /// until no bone moves, at most kSettlePasses times. StartPlay does this first, so physics takes the
+    /// pose the handles ask for however few frames passed since the last release.
+    void FinishPose();
     /// SetHandlesVisible(true).
     void ShowHandles();
     void SetHandlesVisible(bool visible);
@@ -134,6 +141,8 @@ public:
 
     void OnCreate() override;
     void Start() override;
+    /// isStanding from where the head is now; every frame, and at each step the stand check judges.
+    void UpdateStanding();
     void Update() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Node.h"
 #include "platform/time/Time.h"
+#include "standard/util/TimeExtensions.h"
 
 namespace game {
 
@@ -16,13 +17,19 @@ bool ReportContact(platform::Node* other, const platform::Node& detectorNode, co
     return true;
 }
 
+// Counted in physics steps, as a contact detector set to detect at physics steps reports at each one: a
+// contact lasts as many steps at any frame rate. Sums of steps land a hair off the threshold; this much
+// counts as on it.
+constexpr float kStepSumSlack = 1e-4f;
+
 platform::Routine ContactEndRoutine(float& contactLostTime, platform::Node*& contactObject,
                                     const platform::Action<>& onContactEnd) {
-    if (contactLostTime < kContactEndSeconds) co_await platform::NextFrame{};
+    using standard::TimeExtensions::PhysicsStepWait;
+    if (contactLostTime + kStepSumSlack < kContactEndSeconds) co_await PhysicsStepWait();
     while (true) {
-        contactLostTime += platform::Time::deltaTime;
-        if (contactLostTime >= kContactEndSeconds) break;
-        co_await platform::NextFrame{};
+        contactLostTime += platform::Time::fixedDeltaTime;
+        if (contactLostTime + kStepSumSlack >= kContactEndSeconds) break;
+        co_await PhysicsStepWait();
     }
     contactObject = nullptr;
     onContactEnd();

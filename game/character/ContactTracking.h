@@ -22,7 +22,7 @@ inline constexpr float kContactEndSeconds = 0.1f;
 bool ReportContact(platform::Node* other, const platform::Node& detectorNode, const platform::Node& character,
                    float& contactLostTime, platform::Node*& contactObject);
 
-/// Adds each frame's time to `contactLostTime` until kContactEndSeconds pass without a report, then
+/// Adds each physics step's time to `contactLostTime` until kContactEndSeconds pass without a report, then
 /// empties `contactObject` and raises `onContactEnd`. The references must outlive the routine (fields of
 /// the component that owns it).
 platform::Routine ContactEndRoutine(float& contactLostTime, platform::Node*& contactObject,

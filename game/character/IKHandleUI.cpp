@@ -38,7 +38,7 @@ bool IKHandleUI::PointerWorldPoint(vec3& out) const {
 }
 
 void IKHandleUI::OnPointerPressed(const platform::PointerEventData&) {
-    platform::Log("OnPointerDown");
+    platform::LogDebug("OnPointerDown");
     if (!control || !control->use) return;
     onAnyPress();
     pressPosition = cachedTransform->Position();

@@ -1,7 +1,11 @@
 #include "game/flow/StageContentCheck.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "game/character/ActorComponents.h"
 #include "game/character/ActorNew.h"
 #include "game/flow/Stage.h"
 #include "game/goals/CheckPointsSet.h"
@@ -19,6 +23,12 @@ namespace game {
 namespace {
 
 using platform::Node;
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 // While a file is checked its tree is not switched on yet (the loader holds its root inactive), so
 // "active" means active below the stage's root by the nodes' own flags.
@@ -40,6 +50,23 @@ platform::Result<void> Missing(const std::string& what) {
     return platform::MakeError("the stage has no " + what);
 }
 
+// A model scaled apart from its origin rig gets grips, reaches and colliders made for another size (a
+// tall model on the short rig loses its head inside its chest). Both roots are named "Armature".
+platform::Result<void> CheckRigFitsModel(const ActorNew& actor) {
+    const Node& node = actor.GetNode();
+    const Node* holder = node.ChildCount() > 0 ? node.Child(0) : nullptr;
+    const Node* model = holder && holder->ChildCount() > 0 ? holder->Child(0) : nullptr;
+    const ActorComponents* rig = node.GetComponentInChildren<ActorComponents>(true);
+    const Node* origin = rig ? rig->GetNode().Find(model ? model->Name() : "") : nullptr;
+    if (!model || !origin) return {};
+    float modelScale = model->LossyScale().x, rigScale = origin->LossyScale().x;
+    if (std::fabs(modelScale - rigScale) <= 1e-4f * std::max(1.0f, std::fabs(rigScale))) return {};
+    return platform::MakeError("character " + node.Name() + ": its model is scaled " + Number(modelScale) +
+                               " but its rig " + Number(rigScale) +
+                               "; a scaled model needs its rig, grips and reach scaled with it "
+                               "(stages/parts/TallActor does this for models/Tall)");
+}
+
 }  // namespace
 
 platform::Result<void> CheckStageContent(const Stage& stage) {
@@ -54,6 +81,8 @@ platform::Result<void> CheckStageContent(const Stage& stage) {
     bool hasPreview = false;
     for (ActorNew* actor : actors) hasPreview |= actor != stage.playerActor;
     if (!hasPreview) return Missing("preview character (a second ActorNew besides playerActor)");
+    for (ActorNew* actor : actors)
+        if (auto fits = CheckRigFitsModel(*actor); !fits) return fits;
 
     auto* rig = FirstActive<standard::ChasingCameraUnit>(root);
     if (!rig) return Missing("camera rig (ChasingCameraUnit)");

@@ -13,6 +13,7 @@
 #include "platform/scene/Node.h"
 #include "platform/time/Time.h"
 #include "standard/util/BehaviourExtensions.h"
+#include "standard/util/TimeExtensions.h"
 
 namespace game {
 
@@ -148,12 +149,16 @@ void World::StartStandCheck() {
     RestartRoutine(*this, standRoutine, StandCheckRoutine());
 }
 
+// The kiss and stand judges run at physics steps and add the step's length, so the same pose is judged
+// the same at any frame rate. Sums of steps land a hair off the thresholds; this much counts as on them.
+constexpr float kStepSumSlack = 1e-4f;
+
 platform::Routine World::KissFillRoutine() {
     for (bool first = true;; first = false) {
-        if (!first) kissTime += platform::Time::deltaTime;
-        if (kissTime < clearTime) {
+        if (!first) kissTime += platform::Time::fixedDeltaTime;
+        if (kissTime + kStepSumSlack < clearTime) {
             onProgress(kissTime / clearTime);
-            co_await platform::NextFrame{};
+            co_await standard::TimeExtensions::PhysicsStepWait();
             continue;
         }
         kissTime = clearTime;
@@ -170,10 +175,10 @@ platform::Routine World::KissFillRoutine() {
 
 platform::Routine World::KissDecayRoutine() {
     for (bool first = true;; first = false) {
-        if (!first) kissTime -= platform::Time::deltaTime;
-        if (kissTime > 0) {
+        if (!first) kissTime -= platform::Time::fixedDeltaTime;
+        if (kissTime > kStepSumSlack) {
             onProgress(kissTime / clearTime);
-            co_await platform::NextFrame{};
+            co_await standard::TimeExtensions::PhysicsStepWait();
             continue;
         }
         kissTime = 0;
@@ -183,25 +188,26 @@ platform::Routine World::KissDecayRoutine() {
 }
 
 platform::Routine World::StandCheckRoutine() {
-    float standTime = 0, curTime = 0;
-    const float maxTime = kStandMaxTime;
+    using standard::TimeExtensions::PhysicsSteps;
+    const int clearSteps = PhysicsSteps(clearTime), maxSteps = PhysicsSteps(kStandMaxTime);
+    int standSteps = 0;  // net steps standing: upright counts up, down counts down
     ActorNew* player = GetPlayerActor();
     NpcActor* npc = stage ? stage->npcActor : nullptr;
     if (!npc) platform::LogWarning("World: the stand stage has no npcActor; it cannot be cleared");
     // Cleared only when the net standing time goes past clearTime before maxTime. Reaching exactly
-    // clearTime as time runs out is no clear: the hold never exceeded the time needed.
+    // clearTime as time runs out is no clear: the hold never exceeded the time needed. Judged at every
+    // physics step from the pose that step made, so the frame rate does not enter.
     bool exceeded = false;
-    for (bool first = true;; first = false) {
-        if (!first) {
-            float dt = platform::Time::deltaTime;
-            bool standing = player && player->isStanding && npc && npc->isStanding;
-            standTime += standing ? dt : -dt;
-            curTime += dt;
-            if (!(curTime < maxTime)) break;
-        }
-        if (standTime <= clearTime) {
-            onProgress(standTime / clearTime);
-            co_await platform::NextFrame{};
+    onProgress(0);
+    for (int steps = 1;; ++steps) {
+        co_await standard::TimeExtensions::PhysicsStepWait();
+        if (player) player->UpdateStanding();
+        if (npc) npc->UpdateStanding();
+        bool standing = player && player->isStanding && npc && npc->isStanding;
+        standSteps += standing ? 1 : -1;
+        if (steps >= maxSteps) break;
+        if (standSteps <= clearSteps) {
+            onProgress(float(standSteps) / float(clearSteps));
             continue;
         }
         exceeded = true;  // held at clearTime: the verdict below is a clear

@@ -12,7 +12,7 @@ void CheckPoint::Init(ActorNew& actor, bool checkingValue) {
     isInside = false;
 }
 
-void CheckPoint::Update() {
+void CheckPoint::Measure() {
     if (!target || !checking) return;
     offset = GetNode().Position() - target->Position();
     offset.z = 0;

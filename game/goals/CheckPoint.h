@@ -30,7 +30,9 @@ public:
     /// Stores `checking`, takes the handle node of the actor's control for `type`, clears isInside.
     void Init(ActorNew& actor, bool checking);
     /// isInside = planar distance from the target to this node < radius (while checking, with a target).
-    void Update() override;
+    void Measure();
+    /// Measure, every frame; the check routine measures again at every physics step it judges.
+    void Update() override { Measure(); }
 
     /// Takes no part in the pass test.
     bool notCheck = false;

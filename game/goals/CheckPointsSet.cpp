@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
-#include "platform/time/Time.h"
+#include "standard/util/TimeExtensions.h"
 
 namespace game {
 
@@ -44,33 +44,26 @@ void CheckPointsSet::StartCheck() {
 }
 
 platform::Routine CheckPointsSet::CheckRoutine() {
-    float passPoseElapsedTime = 0;
-    const float passMaxTime = kPassMaxTime;
-    float curTime = 0;
-    const float maxTime = kMaxTime;
-    for (bool first = true;; first = false) {
-        float dt = platform::Time::deltaTime;
-        if (!first) curTime += dt;
-        if (!(curTime < maxTime)) {
+    // Judged at every physics step, from the pose physics has just made, counting steps rather than
+    // adding frame times: the verdict and its moment do not depend on the frame rate.
+    using standard::TimeExtensions::PhysicsSteps;
+    const int passMaxSteps = PhysicsSteps(kPassMaxTime);
+    const int maxSteps = PhysicsSteps(kMaxTime);
+    int passSteps = 0;  // net steps held: inside counts up, outside down
+    for (int steps = 1;; ++steps) {
+        co_await standard::TimeExtensions::PhysicsStepWait();
+        if (steps >= maxSteps) {
             onFail();
             co_return;
         }
         bool allInside = true;
-        for (CheckPoint* point : checkPoints)
-            if (!point->notCheck && !point->isInside) {
-                allInside = false;
-                break;
-            }
-        if (!allInside) {
-            passPoseElapsedTime -= dt;
-            onProgress(passPoseElapsedTime / passMaxTime);
-            co_await platform::NextFrame{};
-            continue;
+        for (CheckPoint* point : checkPoints) {
+            point->Measure();
+            if (!point->notCheck && !point->isInside) allInside = false;
         }
-        passPoseElapsedTime += dt;
-        if (passPoseElapsedTime <= passMaxTime) {
-            onProgress(passPoseElapsedTime / passMaxTime);
-            co_await platform::NextFrame{};
+        passSteps += allInside ? 1 : -1;
+        if (passSteps <= passMaxSteps) {
+            onProgress(float(passSteps) / float(passMaxSteps));
             continue;
         }
         onProgress(1);

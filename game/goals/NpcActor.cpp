@@ -12,7 +12,7 @@ void NpcActor::OnCreate() {
     startRotation = GetNode().Rotation();
 }
 
-void NpcActor::Update() {
+void NpcActor::UpdateStanding() {
     if (head) isStanding = head->Position().y > kStandingHeadHeight;
 }
 

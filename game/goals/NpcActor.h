@@ -30,8 +30,10 @@ public:
 
     /// Finds the body and records the start placement.
     void OnCreate() override;
-    /// isStanding = the head's world y > 0.5 (when there is a head).
-    void Update() override;
+    /// isStanding = the head's world y > 0.5 (when there is a head), from where the head is now; every
+    /// frame, and at each step the stand check judges.
+    void UpdateStanding();
+    void Update() override { UpdateStanding(); }
     /// Kinematic again, back at the start placement.
     void Init();
     /// Hands the body to physics.

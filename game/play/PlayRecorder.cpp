@@ -72,7 +72,8 @@ void PlayRecorder::AfterFrame() {
         pressedPart = BodyPart::None;
         pressedElement.clear();
         auto* events = scene.GetSystem<platform::EventSystem>();
-        platform::Node* pressed = events ? events->PressedNode() : nullptr;
+        // This frame's press; a quick tap may already be released again, so not PressedNode.
+        platform::Node* pressed = events ? events->LastPressedNode() : nullptr;
         IKHandleUI* grip = pressed ? pressed->GetComponentInParent<IKHandleUI>() : nullptr;
         ActorNew* player = LivePlayer::Find(scene);
         if (grip && player && LivePlayer::PartOf(*player, grip) != BodyPart::None) {

@@ -112,14 +112,17 @@ private:
         return Seconds("wait", step.seconds, true);
     }
     Result<void> Drag() {
-        if (auto ok = Allow({"drag", "to", "seconds"}); !ok) return ok;
+        if (auto ok = Allow({"drag", "to", "by", "seconds"}); !ok) return ok;
         auto name = Name("drag");
         if (!name) return MakeError(name.ErrorMessage());
         auto part = PartByName(*name);
         if (!part) return MakeError("unknown body part \"" + *name + "\" (" + PartNames() + ")");
         step.part = *part;
         step.seconds = ScriptStep::kDefaultDragSeconds;
-        if (auto ok = Point("to", step.to); !ok) return ok;
+        step.relative = value.Has("by");
+        if (step.relative == value.Has("to"))
+            return MakeError("needs either \"to\" (where the part ends) or \"by\" (how far it moves)");
+        if (auto ok = Point(step.relative ? "by" : "to", step.to); !ok) return ok;
         return Seconds("seconds", step.seconds, false);
     }
     Result<void> Tap() {
@@ -262,8 +265,9 @@ std::string PlayScript::ToJson() const {
                 out += "{ \"wait\": " + Number(s.seconds) + " }";
                 break;
             case ScriptStep::Kind::Drag:
-                out += "{ \"drag\": \"" + std::string(LivePlayer::PartName(s.part)) +
-                       "\", \"to\": " + Point(s.to) + ", \"seconds\": " + Number(s.seconds) + " }";
+                out += "{ \"drag\": \"" + std::string(LivePlayer::PartName(s.part)) + "\", \"" +
+                       (s.relative ? "by" : "to") + "\": " + Point(s.to) +
+                       ", \"seconds\": " + Number(s.seconds) + " }";
                 break;
             case ScriptStep::Kind::Tap:
                 out += "{ \"tap\": " + platform::JsonTree::Quote(s.element) + " }";

@@ -24,9 +24,8 @@ namespace {
 using platform::vec2;
 using platform::vec3;
 
-// One frame of a fixed 60 Hz run is 1/60 s; waits end within this of their time despite rounding.
+// Waits end within this of their time despite the rounding of summed frame times.
 constexpr double kTimeSlack = 1e-4;
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 std::string Pixels(vec2 p) {
     char text[48];
@@ -45,8 +44,13 @@ platform::Node* FindActiveBelow(platform::Node& node, std::string_view name) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(const PlayScript& script, ScriptedBackend& input, const PlayEventLog& log,
-                           platform::Scene& scene, vec2 pixelScale)
-    : script(script), input(input), log(log), scene(scene), pixelScale(pixelScale) {}
+                           platform::Scene& scene, vec2 pixelScale, float frameSeconds)
+    : script(script),
+      input(input),
+      log(log),
+      scene(scene),
+      pixelScale(pixelScale),
+      frameSeconds(frameSeconds > 0 ? frameSeconds : 1.0f / 60.0f) {}
 
 ScriptRunner::Status ScriptRunner::BeforeFrame() {
     if (!failure.empty()) return Status::Failed;
@@ -156,8 +160,10 @@ ScriptRunner::Progress ScriptRunner::Drag(const ScriptStep& step) {
         }
         float depth = -camera->GetNode().Position().z;
         vec3 grab = control->handle->Position() - camera->ScreenToWorldPoint(vec3(from, depth));
-        to = vec2(camera->WorldToScreenPoint(vec3(step.to.x - grab.x, step.to.y - grab.y, 0)));
-        moveFrames = std::max(1, int(step.seconds / kFrameSeconds + 1e-3f));
+        vec2 end = step.to;
+        if (step.relative) end += vec2(control->handle->Position());
+        to = vec2(camera->WorldToScreenPoint(vec3(end.x - grab.x, end.y - grab.y, 0)));
+        moveFrames = std::max(1, int(step.seconds / frameSeconds + 1e-3f));
         input.QueuePointer(from, true);
     } else if (frameInStep <= moveFrames) {
         input.QueuePointerMove(from + (to - from) * (float(frameInStep) / float(moveFrames)));
@@ -179,7 +185,9 @@ ScriptRunner::Progress ScriptRunner::WaitFor(const ScriptStep& step) {
             ++eventCursor;
             return Progress::Next;
         }
-        if (IsResult(e.event)) {
+        // Only a wait for a verdict is answered by the other verdict; a wait for the next pose or
+        // stage passes over the verdict of the attempt before it.
+        if (IsResult(step.event) && IsResult(e.event)) {
             char at[64];
             std::snprintf(at, sizeof at, " at frame %lld (%.2f s)", static_cast<long long>(e.frame), e.time);
             return Fail(step, "saw " + std::string(PlayEventName(e.event)) + at + " instead");

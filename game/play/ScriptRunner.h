@@ -24,9 +24,11 @@ class ScriptRunner {
 public:
     enum class Status { Running, Done, Failed };
 
-    /// `pixelScale` maps the script's window pixels (pointer steps) onto the screen's.
+    /// `pixelScale` maps the script's window pixels (pointer steps) onto the screen's; `frameSeconds` is
+    /// the length of a frame, which sets how many frames a drag's move takes.
     ScriptRunner(const PlayScript& script, ScriptedBackend& input, const PlayEventLog& log,
-                 platform::Scene& scene, platform::vec2 pixelScale = platform::vec2(1));
+                 platform::Scene& scene, platform::vec2 pixelScale = platform::vec2(1),
+                 float frameSeconds = 1.0f / 60.0f);
 
     /// Queues the coming frame's events. Done once every step is over; Failed when a step could not be
     /// done or a waitFor saw something else (Failure says what, naming the step).
@@ -50,6 +52,7 @@ private:
     const PlayEventLog& log;
     platform::Scene& scene;
     platform::vec2 pixelScale;
+    float frameSeconds;
 
     std::size_t current = 0;
     int frameInStep = 0;  // frames already queued for the current step

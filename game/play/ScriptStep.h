@@ -24,9 +24,11 @@ struct ScriptStep {
     int number = 0;
     /// wait: game seconds; drag: length of the move.
     float seconds = 0;
-    /// drag: the part, and the world (x, y) its handle's target ends at.
+    /// drag: the part, and the world (x, y) its handle's target ends at; relative: how far it moves
+    /// from where the handle was at the press, in world units.
     BodyPart part = BodyPart::None;
     platform::vec2 to{0};
+    bool relative = false;
     /// tap: the UI element's node name.
     std::string element;
     /// pointer: what the pointer does, and where (pixels of the script's window, y up).

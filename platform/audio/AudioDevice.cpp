@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -31,9 +32,25 @@ void SaySilent(Device& device, const std::string& reason) {
     Log("audio: no audio device (" + reason + "); sounds keep their timing but are not heard");
 }
 
+// The ALSA library prints its own diagnostics to stderr while SDL probes for a device ("cannot find card
+// '0'" and a dozen more on a machine without one), though SDL reports the outcome itself. Its error
+// handler is global to the library, so it is set to a silent one before SDL loads the library (the same
+// mapping is then shared). Without the library there is nothing to silence.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&IgnoreAlsaMessage);
+    // Kept mapped: closing it would drop the handler before SDL opens it again.
+}
+
 Device& Opened() {
     Device& device = TheDevice();
     if (device.opened) return device;
+    SilenceAlsaLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SaySilent(device, SDL_GetError());
         return device;

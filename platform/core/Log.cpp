@@ -8,12 +8,20 @@ namespace {
 
 std::FILE* logFile = nullptr;
 std::vector<LogCapture*> captures;
+#ifdef NDEBUG
+bool debugLines = false;
+#else
+bool debugLines = true;
+#endif
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        default: return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 
@@ -25,6 +33,7 @@ void LogAt(LogLevel level, std::string_view message) {
         capture->lines.emplace_back(message);
         echo = echo || capture->echo;
     }
+    if (level == LogLevel::Debug && !debugLines) return;
     if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(message.size()), message.data());
     if (logFile) {
         std::fprintf(logFile, "%s%.*s\n", Prefix(level), int(message.size()), message.data());
@@ -32,9 +41,25 @@ void LogAt(LogLevel level, std::string_view message) {
     }
 }
 
-void Log(std::string_view message) { LogAt(LogLevel::Info, message); }
-void LogWarning(std::string_view message) { LogAt(LogLevel::Warning, message); }
-void LogError(std::string_view message) { LogAt(LogLevel::Error, message); }
+void LogDebug(std::string_view message) {
+    LogAt(LogLevel::Debug, message);
+}
+void Log(std::string_view message) {
+    LogAt(LogLevel::Info, message);
+}
+void LogWarning(std::string_view message) {
+    LogAt(LogLevel::Warning, message);
+}
+void LogError(std::string_view message) {
+    LogAt(LogLevel::Error, message);
+}
+
+void SetDebugLines(bool on) {
+    debugLines = on;
+}
+bool DebugLines() {
+    return debugLines;
+}
 
 bool SetLogFile(const std::string& path) {
     if (logFile) std::fclose(logFile);
@@ -44,10 +69,16 @@ bool SetLogFile(const std::string& path) {
     return logFile != nullptr;
 }
 
-LogCapture::LogCapture(bool echo) : echo(echo) { captures.push_back(this); }
-LogCapture::~LogCapture() { std::erase(captures, this); }
+LogCapture::LogCapture(bool echo) : echo(echo) {
+    captures.push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(captures, this);
+}
 
-bool LogCapture::Contains(std::string_view line) const { return Count(line) > 0; }
+bool LogCapture::Contains(std::string_view line) const {
+    return Count(line) > 0;
+}
 int LogCapture::Count(std::string_view line) const {
     return int(std::count(lines.begin(), lines.end(), line));
 }

@@ -8,12 +8,19 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
+/// A developer's trace (a press seen, a phone service answered): written out only while debug lines are
+/// on, which they are in builds without NDEBUG; captures always record it.
+void LogDebug(std::string_view message);
 void Log(std::string_view message);
 void LogWarning(std::string_view message);
 void LogError(std::string_view message);
 void LogAt(LogLevel level, std::string_view message);
+
+/// Turns the writing of debug lines to stderr and the log file on or off.
+void SetDebugLines(bool on);
+bool DebugLines();
 
 /// Also append every line to `path` (created if absent); an empty path stops file logging.
 /// Returns false, and keeps logging to stderr only, when the file cannot be opened.

@@ -319,6 +319,13 @@ void FabrikSolver::KeepEndRotation() {
         look->Apply();
         return;
     }
+    if (holdEndTurn) {
+        quat turn = kQuatIdentity;
+        for (const Joint& j : joints) turn = turn * j.referenceRotation;
+        if (const Node* parent = joints.front().node->Parent()) turn = parent->Rotation() * turn;
+        end.node->SetRotation(glm::normalize(turn));
+        return;
+    }
     // Most solves find it already there; setting it again would only mark the node moved.
     if (!(end.node->LocalRotation() == end.referenceHeld)) end.node->SetLocalRotation(end.referenceRotation);
 }

@@ -27,6 +27,7 @@ public:
         v("iterations", iterations);
         v("delta", delta);
         v("snapBackStrength", snapBackStrength);
+        v("holdEndTurn", holdEndTurn);
     }
     template <class M>
     void Methods(M& m) {
@@ -47,6 +48,10 @@ public:
     /// 0..1: how far each solve first turns the chain back to its reference pose (1: all the way, so
     /// every solve starts from the same pose and nothing piles up from frame to frame).
     float snapBackStrength = 1.0f;
+    /// True: the end bone keeps the turn it has in the reference pose relative to the chain's root's
+    /// parent (a foot stays level under the hips however the knee bends); false: relative to the bone
+    /// above it.
+    bool holdEndTurn = false;
 
     /// Solves at once, whether or not the solver is enabled.
     void SolveNow();

@@ -197,7 +197,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& body, vec3 value) {
     BodyNative* b = PhysicsAccess::Native(body);
     if (body.IsKinematic() || !b) return;
     btRigidBody& r = *impl->ownership.Ready(*b).rigid;
-    r.setLinearVelocity(ToBt(value));
+    r.setLinearVelocity(ToBt(value) * r.getLinearFactor());
     r.activate(true);
 }
 
@@ -210,7 +210,7 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& body, vec3 radiansPerSecond
     BodyNative* b = PhysicsAccess::Native(body);
     if (body.IsKinematic() || !b) return;
     btRigidBody& r = *impl->ownership.Ready(*b).rigid;
-    r.setAngularVelocity(ToBt(radiansPerSecond));
+    r.setAngularVelocity(ToBt(radiansPerSecond) * r.getAngularFactor());
     r.activate(true);
 }
 

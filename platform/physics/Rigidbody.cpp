@@ -42,6 +42,16 @@ void Rigidbody::SetAngularDrag(float value) {
     if (world) world->BodySettingsChanged(*this);
 }
 
+void Rigidbody::SetLinearFactor(vec3 value) {
+    linearFactor = value;
+    if (world) world->BodySettingsChanged(*this);
+}
+
+void Rigidbody::SetAngularFactor(vec3 value) {
+    angularFactor = value;
+    if (world) world->BodySettingsChanged(*this);
+}
+
 vec3 Rigidbody::Velocity() const {
     return world ? world->BodyVelocity(*this) : vec3(0);
 }

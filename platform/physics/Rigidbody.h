@@ -27,6 +27,8 @@ public:
         v("angularDrag", angularDrag);
         v("useGravity", useGravity);
         v("isKinematic", isKinematic);
+        v("linearFactor", linearFactor);
+        v("angularFactor", angularFactor);
     }
 
     /// Kinematic: follows its node, is not moved by forces or contacts.
@@ -45,6 +47,14 @@ public:
     /// Angular drag per second, >= 0, applied like `Drag` to the angular velocity.
     float AngularDrag() const { return angularDrag; }
     void SetAngularDrag(float value);
+
+    /// Per world axis, how much of the simulation's motion the body takes: (1, 1, 0) keeps it in its
+    /// plane z = const, an angular factor (0, 0, 1) lets it turn only about z. Velocities set directly
+    /// are scaled by them too. Default (1, 1, 1): free.
+    vec3 LinearFactor() const { return linearFactor; }
+    void SetLinearFactor(vec3 value);
+    vec3 AngularFactor() const { return angularFactor; }
+    void SetAngularFactor(vec3 value);
 
     /// World velocity of the centre of mass, metres per second (zero while kinematic).
     vec3 Velocity() const;
@@ -88,6 +98,8 @@ private:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    vec3 linearFactor{1};
+    vec3 angularFactor{1};
 };
 
 }  // namespace platform

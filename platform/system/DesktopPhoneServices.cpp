@@ -134,7 +134,7 @@ std::string DesktopPhoneServices::DefaultLocaleCountry() {
 
 void DesktopPhoneServices::Vibrate(long long milliseconds) {
     ++vibrations;
-    Log("vibrate: " + std::to_string(milliseconds) + " ms");
+    LogDebug("vibrate: " + std::to_string(milliseconds) + " ms");
     if (!hapticTried) {
         hapticTried = true;
         hapticSubsystem = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;

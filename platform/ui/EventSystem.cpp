@@ -81,6 +81,7 @@ void EventSystem::ProcessPress(vec2 screenPoint) {
     clickNode = FindUp<PointerClickHandler>(hit);
     pressNode = FindUp<PointerPressedHandler>(hit);
     if (!pressNode) pressNode = clickNode;
+    lastPressNode = pressNode;
     if (!pressNode) return;
     PointerEventData data{screenPoint, pressPosition, 0, hit, pressNode};
     ForEachHandler<PointerPressedHandler>(*pressNode,
@@ -116,6 +117,7 @@ void EventSystem::PointerEvents() {
 void EventSystem::EndOfFrame() {
     if (pressNode && pressNode->IsDestroying()) pressNode = nullptr;
     if (clickNode && clickNode->IsDestroying()) clickNode = nullptr;
+    if (lastPressNode && lastPressNode->IsDestroying()) lastPressNode = nullptr;
 }
 
 }  // namespace platform

@@ -33,6 +33,9 @@ public:
     void ProcessRelease(vec2 screenPoint);
     /// Node that holds the current press; null when the pointer is up or pressed over nothing.
     Node* PressedNode() const { return pressNode; }
+    /// Node that took the latest press, kept after its release (a press and release within one frame
+    /// leave no PressedNode); null when that press hit nothing.
+    Node* LastPressedNode() const { return lastPressNode; }
 
     /// Reads the primary pointer from Input (frame phase 4).
     void PointerEvents() override;
@@ -46,6 +49,7 @@ private:
     bool pointerDown = false;
     Node* pressNode = nullptr;
     Node* clickNode = nullptr;
+    Node* lastPressNode = nullptr;
     vec2 pressPosition{0};
     // Scratch reused every frame.
     std::vector<Canvas*> canvases;

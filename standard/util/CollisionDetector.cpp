@@ -25,6 +25,14 @@ void CollisionDetector::OnCreate() {
 }
 
 void CollisionDetector::Update() {
+    if (!detectAtPhysicsSteps) DetectAndReport();
+}
+
+void CollisionDetector::FixedUpdate() {
+    if (detectAtPhysicsSteps) DetectAndReport();
+}
+
+void CollisionDetector::DetectAndReport() {
     std::fill(collisionResults.begin(), collisionResults.end(), nullptr);
     detectedCollision = DetectCollision();
     if (!detectedCollision) {

@@ -1,5 +1,6 @@
-// Checks every frame whether colliders on chosen layers overlap a box or a sphere carried by its node,
-// and reports each one found. Also offers point-in-box tests and a count of an event's listeners.
+// Checks every frame (or, with detectAtPhysicsSteps, before every physics step) whether colliders on
+// chosen layers overlap a box or a sphere carried by its node, and reports each one found. Also offers
+// point-in-box tests and a count of an event's listeners.
 #pragma once
 
 #include <span>
@@ -41,6 +42,7 @@ public:
         v("collisionResults", collisionResults);
         v("detectPlayer", detectPlayer);
         v("detectedCollision", detectedCollision);
+        v("detectAtPhysicsSteps", detectAtPhysicsSteps);
     }
     template <class M>
     void Methods(M& m) {
@@ -49,6 +51,10 @@ public:
 
     void OnCreate() override;
     void Update() override;
+    void FixedUpdate() override;
+    /// One detection: clears the buffer, detects, and raises OnDetectCollision for each collider found or
+    /// OnDetectNothing.
+    void DetectAndReport();
 
     /// Sphere: DetectCollisionBySphere() > 0; box: DetectCollisionByBox() > 0.
     bool DetectCollision();
@@ -89,6 +95,9 @@ public:
     float radius = 0;
     /// Capacity of the result buffer: at most this many colliders are reported per frame.
     int resultLength = 5;
+    /// Detect before every physics step instead of every frame: what is reported, and how often, then
+    /// follows the simulation rather than the frame rate (a judge that counts steps needs this).
+    bool detectAtPhysicsSteps = false;
 
 private:
     platform::Node* trans = nullptr;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/time/Time.h"
 
 namespace standard::TimeExtensions {
 namespace {
@@ -39,6 +40,14 @@ const platform::WaitForPhysicsStep& PhysicsStepWait() {
     return wait;
 }
 
-std::size_t CachedWaitCount() { return Waits().size(); }
+int PhysicsSteps(float seconds) {
+    float step = platform::Time::fixedDeltaTime;
+    if (!(step > 0) || !(seconds > 0)) return 0;
+    return static_cast<int>(std::lround(seconds / step));
+}
+
+std::size_t CachedWaitCount() {
+    return Waits().size();
+}
 
 }  // namespace standard::TimeExtensions

@@ -19,6 +19,9 @@ struct FloatComparer {
 const platform::WaitForSeconds& CachedWait(float seconds);
 /// The process-wide wait that resumes a routine after the next physics step.
 const platform::WaitForPhysicsStep& PhysicsStepWait();
+/// Whole physics steps in `seconds` at the current step length, to the nearest (at least 0). Judges that
+/// count steps instead of adding frame times reach the same verdict at every frame rate.
+int PhysicsSteps(float seconds);
 /// Number of wait lengths cached so far.
 std::size_t CachedWaitCount();
 

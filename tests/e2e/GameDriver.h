@@ -60,15 +60,22 @@ public:
             if (platform::Node* found = FindActiveBelow(*root, name)) return found;
         return nullptr;
     }
-    /// Presses and releases at the centre of the first active UI element named `name`; false if none.
-    bool Tap(std::string_view name) {
+    /// Presses and releases at the centre of the first active UI element named `name` (both within one
+    /// frame when `oneFrame`, as a quick finger may); false if none.
+    bool Tap(std::string_view name, bool oneFrame = false) {
         platform::Node* node = FindActive(name);
         auto* rect = node ? node->GetComponent<platform::RectTransform>() : nullptr;
         if (!rect) return false;
         auto corners = rect->GetWorldCorners();
         platform::vec2 centre = platform::vec2((corners[0] + corners[2]) * 0.5f);
-        Press(centre);
-        Release(centre);
+        if (oneFrame) {
+            backend.QueuePointer(centre, true);
+            backend.QueuePointer(centre, false);
+            Step();
+        } else {
+            Press(centre);
+            Release(centre);
+        }
         return true;
     }
     void Press(platform::vec2 at) {

@@ -215,7 +215,7 @@ TEST_F(MainSceneTest, EachStarterStageClearsThroughTheMainScene) {
         float within;  // seconds from start to the clear
     } cases[] = {
         {1, BodyPart::FootLeft, {0.3f, 0.15f}, 2.2f},   // check points
-        {2, BodyPart::UpperBody, {0.04f, 1.2f}, 4.0f},  // kiss: lean in onto the friend's face
+        {2, BodyPart::UpperBody, {0.14f, 1.1f}, 4.0f},  // kiss: lean in onto the friend's face
         {3, BodyPart::HandLeft, {0.3f, 1.2f}, 2.2f},    // stand
         {4, BodyPart::HandLeft, {0.3f, 1.2f}, 3.5f},    // flying, judged by a kiss on the ribbon
     };
@@ -242,7 +242,7 @@ TEST_F(MainSceneTest, EachStarterStageClearsThroughTheMainScene) {
 TEST_F(MainSceneTest, AVerdictCountsOncePerAttempt) {
     StoreStage(2);
     Load();
-    ASSERT_TRUE(game.Drag(BodyPart::UpperBody, vec2(0.04f, 1.2f)));
+    ASSERT_TRUE(game.Drag(BodyPart::UpperBody, vec2(0.14f, 1.1f)));
     ASSERT_TRUE(game.Tap("StartButton"));
     for (int i = 0; i < 300 && StoredStage() == 2; ++i) game.Step();
     ASSERT_EQ(StoredStage(), 3);
@@ -259,7 +259,7 @@ TEST_F(MainSceneTest, AVerdictCountsOncePerAttempt) {
 TEST_F(MainSceneTest, ARestartMidKissLeavesNoLateClear) {
     StoreStage(2);
     Load();
-    ASSERT_TRUE(game.Drag(BodyPart::UpperBody, vec2(0.04f, 1.2f)));
+    ASSERT_TRUE(game.Drag(BodyPart::UpperBody, vec2(0.14f, 1.1f)));
     ASSERT_TRUE(game.Tap("StartButton"));
     for (int i = 0; i < 300 && game.TheWorld().kissTime < 1; ++i) game.Step();
     ASSERT_GE(game.TheWorld().kissTime, 1.0f);

@@ -137,7 +137,7 @@ platform::Result<game::PlayScript> StageTool::Proof(const StageEntry& stage) con
     return script;
 }
 
-ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& script) const {
+ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& script, int fps) const {
     ReplayResult result;
     auto folder = MakeDataFolder();
     if (!folder) {
@@ -151,20 +151,24 @@ ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& 
         out << script.ToJson();
     }
     auto started = std::chrono::steady_clock::now();
-    result.exitCode =
-        RunProcess(limber,
-                   {"--headless", "--scene", "scenes/main.json", "--data-dir", (dir / "data").string(),
-                    "--input", scriptFile.string(), "--events", events.string()},
-                   output);
+    result.exitCode = RunProcess(
+        limber,
+        {"--headless", "--scene", "scenes/main.json", "--data-dir", (dir / "data").string(), "--input",
+         scriptFile.string(), "--events", events.string(), "--fps", std::to_string(fps)},
+        output);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::string verdict;
+    double played = -1;
     std::ifstream in(events);
     for (std::string line; std::getline(in, line);) {
         auto doc = platform::JsonTree::Parse("events", line);
         if (!doc) continue;
         JsonValue e = doc->Root();
         std::string name = e.Get("event").IsString() ? e.Get("event").String() : "";
+        if (name == "play" && e.Get("time").IsNumber()) played = e.Get("time").Number();
+        if ((name == "clear" || name == "fail") && verdict.empty() && played >= 0 && e.Get("time").IsNumber())
+            result.sincePlay = e.Get("time").Number() - played;
         if (name == "clear" || name == "fail" || (name == "end" && verdict.empty())) {
             if (name != "end") verdict = name;
             result.frame = e.Get("frame").IsNumber() ? static_cast<long long>(e.Get("frame").Number()) : 0;
@@ -262,7 +266,7 @@ void StageTool::StoreRobustness(const StageEntry& stage, double share, float nud
     out << stage.name << ' ' << share << ' ' << nudge << ' ' << trials << '\n';
 }
 
-int StageTool::Verify(const std::vector<std::string>& names) const {
+int StageTool::Verify(const std::vector<std::string>& names, const std::vector<int>& fpsList) const {
     auto stages = Select(names);
     if (!stages) {
         std::cerr << "limber-stage: " << stages.ErrorMessage() << "\n";
@@ -272,25 +276,40 @@ int StageTool::Verify(const std::vector<std::string>& names) const {
         std::cerr << "limber-stage: no stages in " << (contentRoot / "stages").string() << "\n";
         return 1;
     }
+    std::vector<int> rates = fpsList.empty() ? std::vector<int>{60} : fpsList;
     int failed = 0;
     double wall = 0, game = 0;
     for (const StageEntry& stage : *stages) {
         auto proof = Proof(stage);
-        ReplayResult r;
-        if (proof)
-            r = Replay(stage, *proof);
-        else
-            r.reason = proof.ErrorMessage();
-        wall += r.wallSeconds;
-        game += r.time;
-        if (!r.cleared) ++failed;
-        std::printf("%-16s %-8s frame %5lld  %6.2f s", stage.name.c_str(), r.cleared ? "cleared" : "FAILED",
-                    r.frame, r.time);
-        if (!r.cleared) std::printf("  %s", r.reason.c_str());
-        std::printf("\n");
+        double first = -1;  // the verdict's time from the pose at the first rate
+        for (int fps : rates) {
+            ReplayResult r;
+            if (proof)
+                r = Replay(stage, *proof, fps);
+            else
+                r.reason = proof.ErrorMessage();
+            wall += r.wallSeconds;
+            game += r.time;
+            bool ok = r.cleared;
+            if (ok && first < 0) first = r.sincePlay;
+            if (ok && rates.size() > 1 && !(std::fabs(r.sincePlay - first) <= kFrameRateSlack)) {
+                ok = false;
+                r.reason = Format("cleared %.2f s after the pose, but %.2f s after it", r.sincePlay, first) +
+                           " at " + std::to_string(rates.front()) + " fps";
+            }
+            if (!ok) ++failed;
+            std::string name = stage.name;
+            if (rates.size() > 1) name += " @" + std::to_string(fps);
+            std::printf("%-16s %-8s frame %5lld  %6.2f s", name.c_str(), ok ? "cleared" : "FAILED", r.frame,
+                        r.time);
+            if (r.sincePlay >= 0) std::printf("  (%.2f s after the pose)", r.sincePlay);
+            if (!ok) std::printf("  %s", r.reason.c_str());
+            std::printf("\n");
+        }
     }
-    std::printf("%zu stages, %d failed; %.2f s of play in %.2f s (%.1fx real time)\n", stages->size(), failed,
-                game, wall, wall > 0 ? game / wall : 0.0);
+    std::size_t replays = stages->size() * rates.size();
+    std::printf("%zu replays, %d failed; %.2f s of play in %.2f s (%.1fx real time)\n", replays, failed, game,
+                wall, wall > 0 ? game / wall : 0.0);
     return failed ? 1 : 0;
 }
 

@@ -27,6 +27,9 @@ struct ReplayResult {
     /// Frame and game seconds of the verdict (clear or fail); the end when there was none.
     long long frame = 0;
     double time = 0;
+    /// Game seconds from the pose's submission (the "play" event) to the verdict; -1 without both. The
+    /// judge alone decides it, so it matches at every frame rate (time also counts the script's frames).
+    double sincePlay = -1;
     /// limber's exit code.
     int exitCode = 0;
     /// Why it did not clear (limber's message, or the verdict seen).
@@ -47,8 +50,8 @@ public:
     /// The stages named by number ("3"), name ("03-stand") or file; an error names the unknown one.
     platform::Result<std::vector<StageEntry>> Select(const std::vector<std::string>& names) const;
 
-    /// Replays `script` for `stage` headless from a fresh data folder.
-    ReplayResult Replay(const StageEntry& stage, const game::PlayScript& script) const;
+    /// Replays `script` for `stage` headless from a fresh data folder, at `fps` frames a second.
+    ReplayResult Replay(const StageEntry& stage, const game::PlayScript& script, int fps = 60) const;
     /// Reads the stage's proof and checks that it plays that stage.
     platform::Result<game::PlayScript> Proof(const StageEntry& stage) const;
     /// The proof with every drag target moved by a random offset of up to `nudge` units (in a disc).
@@ -68,7 +71,12 @@ public:
                           const std::filesystem::path& output);
 
     /// The commands; each prints its report and returns the exit code.
-    int Verify(const std::vector<std::string>& names) const;
+    /// Replays the proofs at each of `fps` (60 when empty); with more than one rate, a proof also fails
+    /// when its verdict comes more than kFrameRateSlack seconds after the pose from where it came at the
+    /// first rate.
+    int Verify(const std::vector<std::string>& names, const std::vector<int>& fps = {}) const;
+    /// How far apart, in game seconds from the pose's submission, a verdict may come at two frame rates.
+    static constexpr double kFrameRateSlack = 0.1;
     int Robustness(const std::string& name, int trials, float nudge, unsigned seed) const;
     int List() const;
 

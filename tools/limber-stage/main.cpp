@@ -1,4 +1,5 @@
 // limber-stage verify [STAGE...] | robustness STAGE --trials N --nudge D [--seed S] | list
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +16,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: limber-stage [--limber FILE] COMMAND\n"
-    "  verify [STAGE...]                      replay the proofs (every stage when none is named)\n"
+    "  verify [--fps N,N...] [STAGE...]       replay the proofs (every stage when none is named) at each\n"
+    "                                         frame rate (default 60); the verdicts must agree in time\n"
     "  robustness STAGE --trials N --nudge D  replay the proof N times with every drag target moved by\n"
     "             [--seed S]                  up to D units; print the share that clears\n"
     "  list                                   every stage: kind, instruction, proof and robustness\n"
@@ -53,7 +55,29 @@ int main(int argc, char** argv) {
                            limber.parent_path() / "limber-stage-results.txt");
     const std::string& command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "verify") return tool.Verify(rest);
+    if (command == "verify") {
+        std::vector<int> fps;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] != "--fps") {
+                if (rest[i].rfind("--", 0) == 0) return Usage("unknown option \"" + rest[i] + "\"");
+                names.push_back(rest[i]);
+                continue;
+            }
+            if (i + 1 >= rest.size()) return Usage("--fps needs frame rates, e.g. 20,30,60,144");
+            std::string_view list = rest[++i];
+            for (std::size_t start = 0; start <= list.size();) {
+                std::size_t comma = std::min(list.find(',', start), list.size());
+                int rate = 0;
+                if (!ParseNumber(list.substr(start, comma - start), rate) || rate < 1 || rate > 1000)
+                    return Usage("--fps needs frame rates from 1 to 1000, comma-separated (got \"" +
+                                 std::string(list) + "\")");
+                fps.push_back(rate);
+                start = comma + 1;
+            }
+        }
+        return tool.Verify(names, fps);
+    }
     if (command == "list") return rest.empty() ? tool.List() : Usage("list takes no arguments");
     if (command == "robustness") {
         std::string stage;

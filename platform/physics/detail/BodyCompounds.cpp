@@ -54,6 +54,14 @@ void BodyCompounds::ApplySettings(BodyNative& b) {
         r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(btVector3(0, 0, 0));
     }
+    r.setLinearFactor(ToBt(rb.LinearFactor()));
+    r.setAngularFactor(ToBt(rb.AngularFactor()));
+    // The implicit gyroscopic term turns a body whose principal axes lie off the world's axes about
+    // every axis, past the angular factor; a body held to some axes goes without it.
+    if (rb.AngularFactor() == vec3(1))
+        r.setFlags(r.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else
+        r.setFlags(r.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     b.kinematicInWorld = kinematic;
     b.dampingStep = -1;
 }
@@ -87,6 +95,15 @@ void BodyCompounds::Rebuild(BodyNative& b) {
     btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);  // a body without colliders
     if (!b.colliders.empty()) {
         local.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        if (b.body->AngularFactor() != vec3(1)) {
+            // A body held to some axes turns about the world's axes. Principal axes tilted off them
+            // would pass a push about a held axis (a foot's contact off the plane) into a turn about a
+            // free one; the tensor is taken about axes along the node's instead, its diagonal kept.
+            btMatrix3x3 axes = principal.getBasis();
+            btMatrix3x3 tensor = axes.scaled(inertia) * axes.transpose();
+            inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+            principal.setBasis(btMatrix3x3::getIdentity());
+        }
         inertia.setMax(btVector3(1e-9f, 1e-9f, 1e-9f));
     }
     auto compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));

@@ -16,7 +16,8 @@ platform::Result<CommandLine> Parse(std::vector<std::string_view> args) {
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     auto cl = Parse({"--scene", "a.json", "--headless", "--frames=60", "--screenshot", "out.png", "--window",
-                     "1080x1920", "--data-dir=/tmp/d", "--publishing-domain", "http://127.0.0.1:8123/"});
+                     "1080x1920", "--data-dir=/tmp/d", "--publishing-domain", "http://127.0.0.1:8123/", "--fps",
+                     "20"});
     ASSERT_TRUE(cl.Ok()) << cl.ErrorMessage();
     EXPECT_EQ(cl->scene, "a.json");
     EXPECT_TRUE(cl->headless);
@@ -32,12 +33,14 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(edit->edit, "stages/05-x.json");
     EXPECT_TRUE(edit->newStage);
     EXPECT_EQ(edit->kind, "fly");
+    EXPECT_EQ(cl->fps, 20);
 
     auto defaults = Parse({});
     ASSERT_TRUE(defaults.Ok());
     EXPECT_FALSE(defaults->frames.has_value());
     EXPECT_EQ(defaults->windowWidth, 540);
     EXPECT_EQ(defaults->windowHeight, 960);
+    EXPECT_EQ(defaults->fps, 60);
     EXPECT_TRUE(Parse({"--help"})->help);
     EXPECT_TRUE(Parse({"--headless", "--help"}).Ok());  // help needs nothing else
 }
@@ -54,6 +57,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheReason) {
              {{"--frames", "12abc"}, "whole number"},
              {{"--frames", "10000001"}, "from 0 to 10000000"},
              {{"--frames", "99999999999999999999"}, "from 0 to 10000000"},
+             {{"--fps", "0"}, "from 1 to 1000"},
+             {{"--fps", "1001"}, "from 1 to 1000"},
+             {{"--fps", "2.5"}, "whole number of frames a second"},
              {{"--window", "540"}, "WIDTHxHEIGHT"},
              {{"--window", "0x960"}, "WIDTHxHEIGHT"},
              {{"--window", "99999x10"}, "WIDTHxHEIGHT"},

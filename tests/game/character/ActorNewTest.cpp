@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/ik/FabrikSolver.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/Time.h"
 #include "standard/util/CollisionDetector.h"
 #include "tests/game/character/CharacterFixture.h"
 
@@ -236,12 +237,17 @@ TEST_F(ActorContactTest, AlternatingNodesBeginAContactOnEveryChangeAndOwnPartsAr
     EXPECT_EQ(begins, 6);
 }
 
+// The watch counts physics steps: 3 s is 150 of them, whatever the frames.
 TEST_F(ActorContactTest, WithoutContactTheTimeoutComesOnceThreeSecondsAfterStartPlay) {
+    std::int64_t start = platform::Time::physicsStepCount;
+    std::int64_t stepsAtTimeout = -1;
+    actor->onNoContactTimeout = [&] {
+        ++timeouts;
+        stepsAtTimeout = platform::Time::physicsStepCount - start;
+    };
     actor->StartPlay();
-    Step(179);  // 2.98 s
-    EXPECT_EQ(timeouts, 0);
-    Step(2);
-    EXPECT_EQ(timeouts, 1);
+    for (int i = 0; i < 400 && timeouts == 0; ++i) Step(1, 1.0f / 20);
+    EXPECT_EQ(stepsAtTimeout, 150);
     Step(400);
     EXPECT_EQ(timeouts, 1);
 }
@@ -265,7 +271,7 @@ TEST_F(ActorContactTest, TheDetectorReportsWhatTheMouthTouchesButNotTheFloorOrTh
     actor->StartPlay();
     // The body is dynamic now: keep it from falling for the frame the report needs.
     actor->physicsBody->SetUseGravity(false);
-    Step();
+    StepPhysics(2);  // the mouth detects before each physics step, from its first frame on
     EXPECT_EQ(begins, 1);
     EXPECT_EQ(actor->contactObject, &partner);
 }

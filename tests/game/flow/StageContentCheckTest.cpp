@@ -93,5 +93,30 @@ TEST(StageContentCheck, NamesTheFileAndTheMissingPart) {
               "stages/S.json: S: Stage: the stage has no playerActor (the character the player poses)");
 }
 
+// The tall model on the short character's rig (stage 8's fault): grips, reach and colliders made for
+// another size. The tall character part scales the rig with its model.
+TEST(StageContentCheck, AModelScaledApartFromItsRigIsRefused) {
+    std::string stage = Make({});
+    std::string player =
+        R"({ "name": "Player", "components": [ { "type": "Rigidbody" }, { "type": "ActorNew" } FLYER ],
+      "children": [ { "name": "Cape", "components": [ { "type": "Cloth" } ] } ] })";
+    player.replace(player.find("FLYER"), 5, "");
+    ASSERT_NE(stage.find(player), std::string::npos);
+    struct Case {
+        std::string character, error;
+    } cases[] = {
+        {R"({ "template": "characters/Actor", "name": "Player", "set": { "Model": { "template": "models/Tall" } } })",
+         "stages/S.json: S: Stage: character Player: its model is scaled 1.25 but its rig 1; a scaled model "
+         "needs its rig, grips and reach scaled with it (stages/parts/TallActor does this for models/Tall)"},
+        {R"({ "template": "stages/parts/TallActor", "name": "Player" })", ""},
+        {R"({ "template": "characters/Actor", "name": "Player" })", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = stage;
+        text.replace(text.find(player), player.size(), c.character);
+        EXPECT_EQ(Load(text), c.error) << c.character;
+    }
+}
+
 }  // namespace
 }  // namespace game

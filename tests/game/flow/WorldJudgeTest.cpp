@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/character/ActorNew.h"
@@ -7,6 +9,7 @@
 #include "game/flow/World.h"
 #include "game/goals/NpcActor.h"
 #include "platform/scene/Node.h"
+#include "tests/game/support/StepScript.h"
 #include "tests/game/support/VerdictRecorder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ExpectNear.h"
@@ -21,12 +24,15 @@ constexpr float kDt = 1.0f / 64;
 
 class WorldJudgeTest : public limber::testing::EngineFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { MakeWorld(); }
+    // A fresh world: its verdict of an attempt is given once, so each judged case takes its own.
+    void MakeWorld() {
         Node& root = scene.CreateNode("World");
         world = &root.AddComponent<World>();
         effect = &scene.CreateNode("KissEffect");
         world->kissSuccessEffect = effect;
         verdicts.Listen(world->onProgress, world->onClear, world->onFail);
+        script = &root.AddComponent<game::testing::StepScript>();
         Step(1, kDt);
     }
     // A live stand stage whose characters stand while `playerUp` / `npcUp` hold a head high.
@@ -54,9 +60,11 @@ protected:
         npcHead->SetPosition(vec3(0, npc ? 1.4f : 0.2f, 0));
     }
     int RunToVerdict() {
-        return verdicts.RunToVerdict([this] { Step(1, kDt); });
+        return verdicts.RunToVerdict([this] { Step(1, frame); });
     }
     World* world = nullptr;
+    game::testing::StepScript* script = nullptr;
+    float frame = kDt;  // the frame length RunToVerdict steps with
     Node* effect = nullptr;
     Node* playerHead = nullptr;
     Node* npcHead = nullptr;
@@ -66,39 +74,69 @@ protected:
     int& fails = verdicts.fails;
 };
 
-TEST_F(WorldJudgeTest, KissTimeFillsDrainsAndClearsWhereTheLastContactBegan) {
-    // Contact for 1.5 s; its end is reported 0.1 s after the last contact event (at 1.6 s); a new
-    // contact begins at 2 s.
-    world->OnContactBegin(nullptr, vec3(1, 1, 0));
-    Step(102, kDt);  // 1.6 s to the frame
-    EXPECT_NEAR(world->kissTime, 1.6f, kDt);
-    world->OnContactEnd();
-    Step(26, kDt);  // to 2 s
-    EXPECT_NEAR(world->kissTime, 1.2f, kDt);
-    EXPECT_EQ(clears + fails, 0);
-    world->OnContactBegin(nullptr, vec3(2, 1.5f, 0));
-    int frames = RunToVerdict();
-    EXPECT_NEAR(frames * kDt, 0.8f, 2 * kDt);
-    EXPECT_EQ(clears, 1);
-    EXPECT_EQ(world->kissTime, World::clearTime);
-    EXPECT_EQ(progress.back(), 1.0f);
-    EXPECT_TRUE(effect->ActiveSelf());
-    limber::testing::ExpectNear(effect->Position(), vec3(2, 1.5f, 0));
-    // The verdict is out: a later contact of the same attempt clears nothing again.
-    world->OnContactEnd();
-    world->OnContactBegin(nullptr, vec3(0));
-    Step(10, kDt);
-    EXPECT_EQ(clears, 1);
+// The kiss fill and its decay count physics steps (0.02 s each), as the mouth's detector reports at
+// each one: the same contacts, step for step, give the same kiss time and the clear at the same step at
+// every frame rate.
+TEST_F(WorldJudgeTest, KissTimeFillsDrainsAndClearsAtTheSameStepAtEveryFrameRate) {
+    for (float length : game::testing::kFrameLengths) {
+        frame = length;
+        SCOPED_TRACE(std::to_string(int(1 / frame + 0.5f)) + " fps");
+        world->Init(1);  // no templates: only ends the attempt before and empties the kiss time
+        verdicts.Reset();
+        float atStep80 = -1, atStep100 = -1;
+        // Contact from step 1; its end reported before step 81 (1.6 s of fill); a new contact before
+        // step 101, after 20 steps (0.4 s) of decay.
+        script->beforeStep = [&](std::int64_t step) {
+            if (step == 1) world->OnContactBegin(nullptr, vec3(1, 1, 0));
+            if (step == 81) {
+                atStep80 = world->kissTime;
+                world->OnContactEnd();
+            }
+            if (step == 101) {
+                atStep100 = world->kissTime;
+                world->OnContactBegin(nullptr, vec3(2, 1.5f, 0));
+            }
+        };
+        script->Begin();
+        RunToVerdict();
+        EXPECT_NEAR(atStep80, 1.6f, 1e-4f);
+        EXPECT_NEAR(atStep100, 1.2f, 1e-4f);
+        EXPECT_EQ(clears, 1);
+        EXPECT_EQ(verdicts.verdictStep - script->origin, 140);  // 0.8 s of fill after the new contact
+        EXPECT_EQ(world->kissTime, World::clearTime);
+        EXPECT_EQ(progress.back(), 1.0f);
+        EXPECT_TRUE(effect->ActiveSelf());
+        limber::testing::ExpectNear(effect->Position(), vec3(2, 1.5f, 0));
+        // The verdict is out: a later contact of the same attempt clears nothing again.
+        script->beforeStep = nullptr;
+        world->OnContactEnd();
+        world->OnContactBegin(nullptr, vec3(0));
+        Step(int(0.2f / frame), frame);
+        EXPECT_EQ(clears, 1);
+    }
 }
 
-TEST_F(WorldJudgeTest, KissDecayStopsAtZero) {
-    world->OnContactBegin(nullptr, vec3(0));
-    Step(16, kDt);
-    world->OnContactEnd();
-    Step(40, kDt);
-    EXPECT_EQ(world->kissTime, 0.0f);
-    EXPECT_EQ(progress.back(), 0.0f);
-    EXPECT_EQ(clears + fails, 0);
+TEST_F(WorldJudgeTest, KissDecayStopsAtZeroAfterAsManyStepsAsTheFill) {
+    for (float length : game::testing::kFrameLengths) {
+        frame = length;
+        SCOPED_TRACE(std::to_string(int(1 / frame + 0.5f)) + " fps");
+        world->Init(1);
+        verdicts.Reset();
+        float atStep40 = -1, atStep41 = -1;
+        script->beforeStep = [&](std::int64_t step) {
+            if (step == 1) world->OnContactBegin(nullptr, vec3(0));
+            if (step == 21) world->OnContactEnd();  // 20 steps of fill, 0.4 s
+            if (step == 40) atStep40 = world->kissTime;
+            if (step == 41) atStep41 = world->kissTime;
+        };
+        script->Begin();
+        while (script->Steps() < 45) Step(1, frame);
+        EXPECT_NEAR(atStep40, 0.02f, 1e-4f);  // one step of kiss left after 19 of decay
+        EXPECT_EQ(atStep41, 0.0f);
+        EXPECT_EQ(world->kissTime, 0.0f);
+        EXPECT_EQ(progress.back(), 0.0f);
+        EXPECT_EQ(clears + fails, 0);
+    }
 }
 
 TEST_F(WorldJudgeTest, InitEndsTheKissRoutineOfTheAttemptBefore) {
@@ -110,26 +148,40 @@ TEST_F(WorldJudgeTest, InitEndsTheKissRoutineOfTheAttemptBefore) {
     EXPECT_EQ(world->kissTime, 0.0f);
 }
 
-TEST_F(WorldJudgeTest, StandingFromTheStartClearsOnceTheNetTimePassesTwoSeconds) {
-    MakeStandStage();
-    world->StartStandCheck();
-    EXPECT_EQ(RunToVerdict(), 129);
-    EXPECT_EQ(clears, 1);
-    EXPECT_EQ(fails, 0);
-    EXPECT_EQ(progress.back(), 1.0f);
-}
-
-TEST_F(WorldJudgeTest, LyingDownForHalfASecondFailsAtThreeSecondsWithNegativeProgressFirst) {
-    MakeStandStage();
-    SetStanding(false, true);
-    world->StartStandCheck();
-    Step(32, kDt);
-    EXPECT_FLOAT_EQ(progress.back(), -0.25f);
-    SetStanding(true, true);
-    int frames = 32 + RunToVerdict();
-    EXPECT_EQ(frames, 192);
-    EXPECT_EQ(fails, 1);
-    EXPECT_EQ(clears, 0);
+// The stand check reads both heads at every physics step and counts steps: the verdict comes at the same
+// step at every frame rate.
+TEST_F(WorldJudgeTest, TheStandVerdictComesAtTheSameStepAtEveryFrameRate) {
+    struct Case {
+        const char* what;
+        int playerDownUntil;  // the player lies down for steps 1 to this
+        int npcDownEvery;     // and, when not 0, the friend is down on every step that is a multiple of it
+        bool cleared;
+        int step;
+    } cases[] = {
+        {"both up", 0, 0, true, 101},               // the net time passes 2 s at the 101st step
+        {"half a second down", 25, 0, false, 150},  // can no longer pass 2 s before 3 s
+        {"friend down every second step", 0, 2, false, 150},
+    };
+    for (float length : game::testing::kFrameLengths)
+        for (const Case& c : cases) {
+            frame = length;
+            MakeWorld();
+            MakeStandStage();
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(1 / frame + 0.5f)) + " fps");
+            verdicts.Reset();
+            script->beforeStep = [&](std::int64_t step) {
+                SetStanding(step > c.playerDownUntil, !(c.npcDownEvery && step % c.npcDownEvery == 0));
+            };
+            SetStanding(true, true);
+            script->Begin();
+            world->StartStandCheck();
+            RunToVerdict();
+            EXPECT_EQ(clears, c.cleared ? 1 : 0);
+            EXPECT_EQ(fails, c.cleared ? 0 : 1);
+            EXPECT_EQ(verdicts.verdictStep - script->origin, c.step);
+            if (c.playerDownUntil == 25) EXPECT_FLOAT_EQ(progress[25], -0.25f);  // below 0 while down
+            if (c.cleared) EXPECT_EQ(progress.back(), 1.0f);
+        }
 }
 
 TEST_F(WorldJudgeTest, TemplateIndexCyclesAndAcceptsAnyStoredNumber) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/character/ActorNew.h"
 #include "game/goals/CheckPoint.h"
 #include "game/goals/CheckPointsSet.h"
 #include "platform/scene/Node.h"
+#include "tests/game/support/StepScript.h"
 #include "tests/game/support/VerdictRecorder.h"
 #include "tests/support/EngineFixture.h"
 
@@ -74,42 +77,58 @@ TEST_F(CheckPointsSetTest, InsideTestIsPlanarAndStrict) {
     EXPECT_FALSE(point.isInside);
 }
 
-TEST_F(CheckPointsSetTest, APoseHeldFromTheStartClearsTheFrameTheHoldPassesTwoSeconds) {
-    CheckPointsSet& set = MakeSet({vec3(0, 1, 0), vec3(5, 5, 0)});
-    set.checkPoints[1]->notCheck = true;  // far from its part, and exempt
-    handles[0]->SetPosition(vec3(0, 1, 0));
-    Step(1, kDt);
-    set.StartCheck();
-    // The first step counts the current frame; the hold exceeds 2 s at the 129th step.
-    EXPECT_EQ(RunToVerdict(), 128);
-    EXPECT_EQ(clears, 1);
-    EXPECT_EQ(fails, 0);
-    EXPECT_EQ(progress.back(), 1.0f);
-    EXPECT_FLOAT_EQ(progress[progress.size() - 2], 1.0f);  // 128/64 = 2 is still "at most" the hold
-    Step(30, kDt);
-    EXPECT_EQ(clears + fails, 1);
-}
-
-TEST_F(CheckPointsSetTest, AHalfSecondOutsideAtTheStartFailsAtThreeSeconds) {
-    CheckPointsSet& set = MakeSet({vec3(0, 1, 0)});
-    handles[0]->SetPosition(vec3(3, 1, 0));
-    Step(1, kDt);
-    set.StartCheck();
-    Step(31, kDt);  // 32 steps outside: 0.5 s
-    handles[0]->SetPosition(vec3(0, 1, 0));
-    EXPECT_LT(progress.back(), 0.0f);
-    EXPECT_FLOAT_EQ(progress.back(), -0.25f);
-    int frames = 31 + RunToVerdict();
-    EXPECT_EQ(fails, 1);
-    EXPECT_EQ(clears, 0);
-    EXPECT_EQ(frames, 192);  // 3 s of later steps
+// The hold is judged at physics steps (0.02 s) from the pose each step made: the same step history gives
+// the verdict at the same step, however long the frames are.
+TEST_F(CheckPointsSetTest, TheVerdictComesAtTheSameStepAtEveryFrameRate) {
+    struct Case {
+        const char* what;
+        int outsideUntil;  // the handle is outside for steps 1 to this, then inside
+        int flickerEvery;  // and, when not 0, outside on every step that is a multiple of this
+        bool cleared;
+        int step;  // of the verdict, counted from the start
+    } cases[] = {
+        // Held from the start: the net hold passes 2 s (100 steps) at the 101st.
+        {"held", 0, 0, true, 101},
+        // Half a second outside first: the net hold can no longer pass 2 s before 3 s (150 steps).
+        {"late", 25, 0, false, 150},
+        // Out at every second step: frames of one length would see only one side of it.
+        {"flicker", 0, 2, false, 150},
+        // Out at every tenth step, each counted against the hold: it passes 2 s at step 125.
+        {"rare flicker", 0, 10, true, 125},
+    };
+    for (float frame : game::testing::kFrameLengths)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(1 / frame + 0.5f)) + " fps");
+            handles.clear();
+            verdicts.Reset();
+            CheckPointsSet& set = MakeSet({vec3(0, 1, 0)});
+            auto& script = set.GetNode().AddComponent<game::testing::StepScript>();
+            script.beforeStep = [&](std::int64_t step) {
+                bool out = step <= c.outsideUntil || (c.flickerEvery && step % c.flickerEvery == 0);
+                handles[0]->SetPosition(out ? vec3(3, 1, 0) : vec3(0, 1, 0));
+            };
+            Step(1, 0);  // the script's first frame (its Start) with no step in it
+            script.Begin();
+            set.StartCheck();
+            verdicts.RunToVerdict([&] { Step(1, frame); });
+            EXPECT_EQ(clears, c.cleared ? 1 : 0);
+            EXPECT_EQ(fails, c.cleared ? 0 : 1);
+            EXPECT_EQ(verdicts.verdictStep - script.origin, c.step);
+            if (c.outsideUntil == 25) EXPECT_FLOAT_EQ(progress[24], -0.25f);  // below 0 while outside
+            if (c.cleared) EXPECT_EQ(progress.back(), 1.0f);
+            Step(int(1 / frame), frame);
+            EXPECT_EQ(clears + fails, 1) << "one verdict only";
+            set.GetNode().SetActive(false);
+        }
 }
 
 TEST_F(CheckPointsSetTest, ASetWithoutPointsClearsJustAfterTwoSeconds) {
     CheckPointsSet& set = MakeSet({});
+    std::int64_t start = platform::Time::physicsStepCount;
     set.StartCheck();
-    EXPECT_EQ(RunToVerdict(), 128);
+    RunToVerdict();
     EXPECT_EQ(clears, 1);
+    EXPECT_EQ(verdicts.verdictStep - start, 101);
 }
 
 TEST_F(CheckPointsSetTest, InitStopsARunningCheckSoNoLateVerdictArrives) {

@@ -681,7 +681,7 @@ TEST(IkRegistration, BothComponentsAreRegisteredBehavioursWithTheirFields) {
         const char* method;
     } cases[] = {
         {"FabrikSolver",
-         {"chainLength", "target", "pole", "iterations", "delta", "snapBackStrength"},
+         {"chainLength", "target", "pole", "iterations", "delta", "snapBackStrength", "holdEndTurn"},
          "SolveNow"},
         {"LookAt", {"target"}, "Apply"},
     };

@@ -127,6 +127,38 @@ TEST_F(RigidbodyTest, BodyTurnsAboutTheRealCentreOfMass) {
     EXPECT_NEAR(holder.Position().z, 5.0f * 25 * kStep, 1e-3f);
 }
 
+// A body held to its plane (linear factor (1, 1, 0), angular (0, 0, 1)) keeps z and turns only about z,
+// whatever shoves it: pushes and twists out of the plane, velocities set directly, a landing on a slope
+// that falls away in depth, and a compound whose mass sits off the plane so its axes are tilted.
+TEST_F(RigidbodyTest, APlanarBodyStaysInItsPlaneWhateverShovesIt) {
+    Node& slope = Box("Slope", {0, -0.5f, 0}, {20, 1, 20});
+    slope.SetRotation(glm::quat(glm::radians(vec3(25, 0, 10))));
+    Node& actor = scene.CreateNode("Actor");
+    actor.SetPosition({0, 2, 0});
+    Rigidbody& body = Body(actor);
+    body.SetLinearFactor({1, 1, 0});
+    body.SetAngularFactor({0, 0, 1});
+    Box("Torso", {0, 2, 0}, {0.3f, 0.8f, 0.3f}, 0, &actor);
+    Sphere("HandFront", {0.3f, 2.2f, -0.3f}, 0.1f, 0, &actor);
+    Box("FootBack", {-0.2f, 1.5f, 0.25f}, {0.2f, 0.1f, 0.1f}, 0, &actor);
+    StepPhysics(1);
+    float z = body.WorldCenterOfMass().z;
+
+    body.AddForce({3, 0, 40}, ForceMode::Impulse);
+    body.AddForceAtPosition({0, 0, 30}, {0.3f, 2.5f, 0}, ForceMode::Impulse);  // a twist about x and y
+    body.SetAngularVelocity({200, 300, 90});
+    StepPhysics(10);
+    body.SetVelocity({1, 0, 5});
+    StepPhysics(200);  // falls, lands on the tilted slope, tumbles
+
+    EXPECT_NEAR(body.WorldCenterOfMass().z, z, 1e-4f);
+    EXPECT_NEAR(body.Velocity().z, 0, 1e-4f);
+    vec3 forward = actor.Rotation() * vec3(0, 0, 1);  // stays +z while it turns only about z
+    EXPECT_NEAR(forward.z, 1, 1e-4f);
+    EXPECT_GT(std::abs(body.Velocity().x) + Angle(actor.Rotation(), kQuatIdentity), 0.01f)
+        << "it still moves and turns in its plane";
+}
+
 TEST_F(RigidbodyTest, GravityFlagVelocityAndDrag) {
     Node& node = Sphere("Ball", {0, 0, 0}, 0.5f);
     Rigidbody& body = Body(node);
@@ -315,7 +347,8 @@ TEST_F(RigidbodyTest, PhysicsComponentsAreRegisteredWithTheirFields) {
         std::vector<std::string> fields;
     };
     const Case cases[] = {
-        {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}},
+        {"Rigidbody",
+         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "linearFactor", "angularFactor"}},
         {"BoxCollider", {"center", "size"}},
         {"SphereCollider", {"center", "radius"}},
         {"CapsuleCollider", {"center", "radius", "height", "direction"}},

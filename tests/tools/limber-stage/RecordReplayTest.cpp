@@ -24,9 +24,10 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
         BodyPart part;
         vec2 to;
         PlayEvent verdict;
+        bool quickStart;  // START pressed and released within one frame
     } cases[] = {
-        {BodyPart::FootLeft, {0.3f, 0.15f}, PlayEvent::Clear},  // into the star
-        {BodyPart::HandLeft, {0.3f, 1.1f}, PlayEvent::Fail},    // the star wants the foot
+        {BodyPart::FootLeft, {0.3f, 0.15f}, PlayEvent::Clear, true},  // into the star
+        {BodyPart::HandLeft, {0.3f, 1.1f}, PlayEvent::Fail, false},   // the star wants the foot
     };
     PlayEventLog events;
     ASSERT_TRUE(game.Load());
@@ -55,7 +56,7 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
         first = false;
         ASSERT_TRUE(game.Drag(c.part, c.to, 0.4f));
         game.Run(0.2f);
-        ASSERT_TRUE(game.Tap("StartButton"));
+        ASSERT_TRUE(game.Tap("StartButton", c.quickStart));
         std::size_t seen = events.Entries().size();
         auto judged = [&] {
             for (std::size_t i = seen; i < events.Entries().size(); ++i)
@@ -75,6 +76,9 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
                                  [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Drag; });
         ASSERT_NE(drag, script.steps.end()) << script.ToJson();
         EXPECT_EQ(drag->part, c.part);
+        EXPECT_TRUE(std::any_of(script.steps.begin(), script.steps.end(), [](const ScriptStep& s) {
+            return s.kind == ScriptStep::Kind::Tap && s.element == "StartButton";
+        })) << script.ToJson();
 
         // This attempt was recorded after the frame's logo had gone; a replay starts a fresh launch, whose
         // logo takes every press for its first 2 s, so the replay waits it out first.
@@ -93,12 +97,16 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
 TEST(PlayScriptTest, ScriptsWrittenOutReadBackTheSame) {
     auto read = PlayScript::Parse("script", R"({ "window": [1080, 1920], "stage": 3, "steps": [
         { "wait": 0.25 }, { "drag": "HandRight", "to": [0.125, -1.5], "seconds": 0.7 }, { "tap": "Next \"A\"" },
-        { "pointer": "move", "at": [10, 20.5] }, { "key": "back" }, { "waitFor": "fail", "timeout": 4 } ] })");
+        { "pointer": "move", "at": [10, 20.5] }, { "key": "back" }, { "waitFor": "fail", "timeout": 4 },
+        { "drag": "Head", "by": [0, -0.25] } ] })");
     ASSERT_TRUE(read) << read.ErrorMessage();
     auto again = PlayScript::Parse("again", read->ToJson());
     ASSERT_TRUE(again) << again.ErrorMessage() << "\n" << read->ToJson();
     EXPECT_EQ(again->ToJson(), read->ToJson());
-    ASSERT_EQ(again->steps.size(), 6u);
+    ASSERT_EQ(again->steps.size(), 7u);
+    EXPECT_FALSE(again->steps[1].relative);
+    EXPECT_TRUE(again->steps[6].relative);
+    EXPECT_EQ(again->steps[6].to, vec2(0, -0.25f));
     EXPECT_EQ(again->steps[1].part, BodyPart::HandRight);
     EXPECT_EQ(again->steps[1].to, vec2(0.125f, -1.5f));
     EXPECT_EQ(again->steps[2].element, "Next \"A\"");

@@ -122,6 +122,32 @@ TEST_F(StageToolTest, StepsThatCannotBeDoneExitWithThreeAndSayWhatHappened) {
     }
 }
 
+TEST_F(StageToolTest, RelativeDragsAndWaitsForTheNextPoseAreDone) {
+    const ScriptCase cases[] = {
+        // Moved by as much as reaches the star from where the foot starts (0.12, 0.2): it clears.
+        {kPosing + R"({ "drag": "FootLeft", "by": [0.18, -0.05] }, { "tap": "StartButton" },
+                      { "waitFor": "clear", "timeout": 8 } ] })",
+         0, ""},
+        // Let go in place, then on to the next attempt whatever the verdict: a wait for the next pose
+        // passes over it.
+        {kPosing + R"({ "drag": "HandLeft", "by": [0, 0] }, { "tap": "StartButton" }, { "wait": 8 },
+                      { "tap": "NextButton" }, { "waitFor": "posing", "timeout": 4 } ] })",
+         0, ""},
+        // The tall character's head and upper body grips are not under its body grip.
+        {R"({ "stage": 8, "steps": [ { "waitFor": "posing" }, { "wait": 2.3 },
+              { "drag": "Head", "by": [0.04, 0] }, { "drag": "UpperBody", "by": [0.03, 0] },
+              { "drag": "Body", "by": [0, 0] }, { "tap": "StartButton" } ] })",
+         0, ""},
+        {R"({ "steps": [ { "drag": "Head", "to": [0, 1], "by": [0, 1] } ] })", 2,
+         "step 1: needs either \"to\" (where the part ends) or \"by\" (how far it moves)"},
+    };
+    for (const ScriptCase& c : cases) {
+        Run run = Limber(c.script);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.script << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.script << "\n" << run.output;
+    }
+}
+
 TEST_F(StageToolTest, TwoRunsOfOneScriptGiveTheSameEventsFrameForFrame) {
     StageTool tool = Tool();
     auto stages = tool.Select({"2"});
