@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,9 +16,12 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/assets/JsonTree.h"
 #include "platform/core/CheckedFile.h"
+#include "game/play/LivePlayer.h"
+#include "tools/limber-stage/RandomPose.h"
 
 extern char** environ;
 
@@ -175,6 +179,7 @@ ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& 
             result.time = e.Get("time").IsNumber() ? e.Get("time").Number() : 0;
         }
     }
+    result.verdict = verdict;
     result.cleared = result.exitCode == 0 && verdict == "clear";
     if (!result.cleared) {
         if (result.exitCode == -1)
@@ -192,6 +197,23 @@ ReplayResult StageTool::Replay(const StageEntry& stage, const game::PlayScript& 
     std::error_code ec;
     fs::remove_all(dir, ec);
     return result;
+}
+
+std::vector<ReplayResult> StageTool::ReplayAll(const StageEntry& stage,
+                                               const std::vector<game::PlayScript>& scripts, int jobs,
+                                               const std::vector<int>& fps) const {
+    std::vector<ReplayResult> results(scripts.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < scripts.size(); i = next++)
+            results[i] = Replay(stage, scripts[i], i < fps.size() ? fps[i] : 60);
+    };
+    std::vector<std::thread> workers;
+    int count = std::clamp(jobs, 1, int(std::max<std::size_t>(scripts.size(), 1)));
+    for (int i = 1; i < count; ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers) t.join();
+    return results;
 }
 
 game::PlayScript StageTool::Nudged(const game::PlayScript& proof, float nudge, unsigned seed) {
@@ -266,7 +288,80 @@ void StageTool::StoreRobustness(const StageEntry& stage, double share, float nud
     out << stage.name << ' ' << share << ' ' << nudge << ' ' << trials << '\n';
 }
 
-int StageTool::Verify(const std::vector<std::string>& names, const std::vector<int>& fpsList) const {
+std::string StageTool::LastLuck(const StageEntry& stage) const {
+    std::ifstream in(resultsFile);
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string word, name;
+        double share = 0;
+        int trials = 0;
+        if (fields >> word >> name >> share >> trials && word == "luck" && name == stage.name)
+            found = Format("%.2f", share) + " (" + std::to_string(trials) + " trials)";
+    }
+    return found;
+}
+
+void StageTool::StoreLuck(const StageEntry& stage, double share, int trials) const {
+    std::error_code ec;
+    fs::create_directories(resultsFile.parent_path(), ec);
+    std::ofstream out(resultsFile, std::ios::app);
+    out << "luck " << stage.name << ' ' << share << ' ' << trials << '\n';
+}
+
+float StageTool::ModelScale(const StageEntry& stage) const {
+    auto doc = ReadTemplate(stage);
+    if (!doc) return 1;
+    // The armature's scale, set on the player or in the part it is made from.
+    auto armatureScale = [](JsonValue node) -> std::optional<float> {
+        JsonValue scale = node.Get("set").Get("Rig/Armature").Get("scale");
+        if (scale.IsNumber()) return float(scale.Number());
+        return std::nullopt;
+    };
+    JsonValue children = doc->Root().Get("children");
+    for (std::size_t i = 0; i < children.Size(); ++i) {
+        JsonValue child = children.At(i);
+        if (!child.Get("name").IsString() || child.Get("name").String() != "Player") continue;
+        if (auto own = armatureScale(child)) return *own;
+        if (!child.Get("template").IsString()) return 1;
+        StageEntry part{0, "", contentRoot / (child.Get("template").String() + ".json"), {}};
+        auto partDoc = ReadTemplate(part);
+        if (!partDoc) return 1;
+        return armatureScale(partDoc->Root()).value_or(1.0f);
+    }
+    return 1;
+}
+
+namespace {
+
+void PrintVerdict(const char* what, const ReplayResult& r, bool good) {
+    const char* verdict = r.cleared ? "cleared" : r.verdict == "fail" ? "failed" : "none";
+    std::printf("  %-10s %-8s frame %5lld  %6.2f s", what, verdict, r.frame, r.time);
+    if (r.sincePlay >= 0) std::printf("  (%.2f s after the pose)", r.sincePlay);
+    if (!good) std::printf("  WRONG%s%s", r.reason.empty() ? "" : ": ", r.reason.c_str());
+    std::printf("\n");
+}
+
+// The drags of a script, "HandLeft by (0.10, 0.32), Head by (...)", to show what a lucky pose did.
+std::string Drags(const game::PlayScript& script) {
+    std::string text;
+    for (const game::ScriptStep& step : script.steps) {
+        if (step.kind != game::ScriptStep::Kind::Drag) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(game::LivePlayer::PartName(step.part)) + (step.relative ? " by " : " to ") +
+                Format("(%.2f, %.2f)", step.to.x, step.to.y);
+    }
+    return text;
+}
+
+double PerSecond(int count, std::chrono::steady_clock::time_point since) {
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    return seconds > 0 ? count / seconds : 0;
+}
+
+}  // namespace
+
+int StageTool::Verify(const std::vector<std::string>& names, const std::vector<int>& fpsList, int jobs) const {
     auto stages = Select(names);
     if (!stages) {
         std::cerr << "limber-stage: " << stages.ErrorMessage() << "\n";
@@ -279,41 +374,50 @@ int StageTool::Verify(const std::vector<std::string>& names, const std::vector<i
     std::vector<int> rates = fpsList.empty() ? std::vector<int>{60} : fpsList;
     int failed = 0;
     double wall = 0, game = 0;
+    auto started = std::chrono::steady_clock::now();
     for (const StageEntry& stage : *stages) {
         auto proof = Proof(stage);
+        // The proof must clear at every rate, its verdict as long after the pose as at the first; the
+        // starting pose (a grip pressed and let go in place) must fail.
+        std::vector<game::PlayScript> scripts(rates.size(), proof ? *proof : game::PlayScript{});
+        scripts.push_back(StartingPose(stage.number));
+        std::vector<int> scriptRates = rates;
+        scriptRates.push_back(rates.front());
+        std::vector<ReplayResult> r = ReplayAll(stage, scripts, proof ? jobs : 1, scriptRates);
+        std::printf("%s\n", stage.name.c_str());
+        bool good = true;
         double first = -1;  // the verdict's time from the pose at the first rate
-        for (int fps : rates) {
-            ReplayResult r;
-            if (proof)
-                r = Replay(stage, *proof, fps);
-            else
-                r.reason = proof.ErrorMessage();
-            wall += r.wallSeconds;
-            game += r.time;
-            bool ok = r.cleared;
-            if (ok && first < 0) first = r.sincePlay;
-            if (ok && rates.size() > 1 && !(std::fabs(r.sincePlay - first) <= kFrameRateSlack)) {
-                ok = false;
-                r.reason = Format("cleared %.2f s after the pose, but %.2f s after it", r.sincePlay, first) +
-                           " at " + std::to_string(rates.front()) + " fps";
+        for (std::size_t i = 0; i < rates.size(); ++i) {
+            if (!proof) {
+                r[i] = ReplayResult();
+                r[i].reason = proof.ErrorMessage();
             }
-            if (!ok) ++failed;
-            std::string name = stage.name;
-            if (rates.size() > 1) name += " @" + std::to_string(fps);
-            std::printf("%-16s %-8s frame %5lld  %6.2f s", name.c_str(), ok ? "cleared" : "FAILED", r.frame,
-                        r.time);
-            if (r.sincePlay >= 0) std::printf("  (%.2f s after the pose)", r.sincePlay);
-            if (!ok) std::printf("  %s", r.reason.c_str());
-            std::printf("\n");
+            bool ok = r[i].cleared;
+            if (ok && first < 0) first = r[i].sincePlay;
+            if (ok && rates.size() > 1 && !(std::fabs(r[i].sincePlay - first) <= kFrameRateSlack)) {
+                ok = false;
+                r[i].reason = Format("cleared %.2f s after the pose, but %.2f s after it", r[i].sincePlay, first) +
+                              " at " + std::to_string(rates.front()) + " fps";
+            }
+            good = good && ok;
+            std::string what = rates.size() > 1 ? "proof @" + std::to_string(rates[i]) : "proof";
+            PrintVerdict(what.c_str(), r[i], ok);
         }
+        bool startGood = r.back().verdict == "fail";
+        PrintVerdict("start", r.back(), startGood);
+        for (const ReplayResult& one : r) {
+            wall += one.wallSeconds;
+            game += one.time;
+        }
+        if (!good || !startGood) ++failed;
     }
-    std::size_t replays = stages->size() * rates.size();
-    std::printf("%zu replays, %d failed; %.2f s of play in %.2f s (%.1fx real time)\n", replays, failed, game,
-                wall, wall > 0 ? game / wall : 0.0);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%zu stages, %d failed; %.2f s of play in %.2f s of replays (%.1fx real time), %.2f s in all\n",
+                stages->size(), failed, game, wall, wall > 0 ? game / wall : 0.0, elapsed);
     return failed ? 1 : 0;
 }
 
-int StageTool::Robustness(const std::string& name, int trials, float nudge, unsigned seed) const {
+int StageTool::Robustness(const std::string& name, int trials, float nudge, unsigned seed, int jobs) const {
     auto stages = Select({name});
     if (!stages) {
         std::cerr << "limber-stage: " << stages.ErrorMessage() << "\n";
@@ -325,17 +429,71 @@ int StageTool::Robustness(const std::string& name, int trials, float nudge, unsi
         std::cerr << "limber-stage: " << proof.ErrorMessage() << "\n";
         return 1;
     }
+    auto started = std::chrono::steady_clock::now();
+    std::vector<game::PlayScript> scripts;
+    for (int i = 0; i < trials; ++i) scripts.push_back(Nudged(*proof, nudge, seed + unsigned(i)));
+    std::vector<ReplayResult> results = ReplayAll(stage, scripts, jobs);
     int cleared = 0;
     for (int i = 0; i < trials; ++i) {
-        ReplayResult r = Replay(stage, Nudged(*proof, nudge, seed + unsigned(i)));
+        const ReplayResult& r = results[i];
         cleared += r.cleared ? 1 : 0;
         std::printf("trial %3d  %-8s frame %5lld  %6.2f s%s%s\n", i + 1, r.cleared ? "cleared" : "failed",
                     r.frame, r.time, r.cleared ? "" : "  ", r.cleared ? "" : r.reason.c_str());
     }
     double share = trials > 0 ? double(cleared) / trials : 0;
-    std::printf("%s: %d of %d trials clear (%.2f) at nudge %g\n", stage.name.c_str(), cleared, trials, share,
-                nudge);
+    std::printf("%s: %d of %d trials clear (%.2f) at nudge %g; %.1f trials a second\n", stage.name.c_str(),
+                cleared, trials, share, nudge, PerSecond(trials, started));
     StoreRobustness(stage, share, nudge, trials);
+    return 0;
+}
+
+int StageTool::Luck(const std::string& name, int trials, unsigned seed, int jobs) const {
+    auto stages = Select({name});
+    if (!stages) {
+        std::cerr << "limber-stage: " << stages.ErrorMessage() << "\n";
+        return 2;
+    }
+    const StageEntry& stage = stages->front();
+    const float scale = ModelScale(stage);
+    // A press that lands on another grip is no pose at all: that trial is drawn again.
+    constexpr int kMaxDraws = 20;
+    auto landedElsewhere = [](const ReplayResult& r) {
+        return r.exitCode == 3 && r.reason.find("the press on its grip") != std::string::npos;
+    };
+    auto started = std::chrono::steady_clock::now();
+    std::vector<ReplayResult> results(trials);
+    std::vector<int> draws(trials, 0);
+    std::vector<int> pending(trials);
+    for (int i = 0; i < trials; ++i) pending[i] = i;
+    int played = 0;
+    while (!pending.empty()) {
+        std::vector<game::PlayScript> scripts;
+        for (int i : pending) scripts.push_back(RandomPose(stage.number, scale, seed, i, draws[i]));
+        std::vector<ReplayResult> round = ReplayAll(stage, scripts, jobs);
+        played += int(round.size());
+        std::vector<int> again;
+        for (std::size_t k = 0; k < pending.size(); ++k) {
+            int i = pending[k];
+            results[i] = round[k];
+            if (landedElsewhere(round[k]) && ++draws[i] < kMaxDraws) again.push_back(i);
+        }
+        pending = std::move(again);
+    }
+    int cleared = 0, undrawn = 0;
+    for (int i = 0; i < trials; ++i) {
+        const ReplayResult& r = results[i];
+        cleared += r.cleared ? 1 : 0;
+        undrawn += landedElsewhere(r) ? 1 : 0;
+        if (r.cleared || (r.verdict != "fail" && !landedElsewhere(r)))
+            std::printf("trial %3d  %-10s frame %5lld  %6.2f s  %s\n", i + 1, r.cleared ? "cleared" : "no verdict",
+                        r.frame, r.time, r.cleared ? Drags(RandomPose(stage.number, scale, seed, i, draws[i])).c_str()
+                                                   : r.reason.c_str());
+    }
+    double share = trials > 0 ? double(cleared) / trials : 0;
+    std::printf("%s: %d of %d random poses clear (%.2f); %d redrawn, %d never drawn clear of other grips; "
+                "%.1f trials a second\n",
+                stage.name.c_str(), cleared, trials, share, played - trials, undrawn, PerSecond(played, started));
+    StoreLuck(stage, share, trials);
     return 0;
 }
 
@@ -349,10 +507,10 @@ int StageTool::List() const {
         } else if (fs::exists(stage.proof)) {
             verdict = "bad proof: " + proof.ErrorMessage();
         }
-        std::string robust = LastRobustness(stage);
-        std::printf("%2d  %-14s %-12s \"%s\"\n    proof: %s; robustness: %s\n", stage.number,
+        std::string robust = LastRobustness(stage), luck = LastLuck(stage);
+        std::printf("%2d  %-16s %-12s \"%s\"\n    proof: %s; robustness: %s; luck: %s\n", stage.number,
                     stage.name.c_str(), Kind(stage).c_str(), Instruction(stage).c_str(), verdict.c_str(),
-                    robust.empty() ? "not measured" : robust.c_str());
+                    robust.empty() ? "not measured" : robust.c_str(), luck.empty() ? "not measured" : luck.c_str());
     }
     return 0;
 }

@@ -24,6 +24,8 @@ struct StageEntry {
 /// How one replay ended.
 struct ReplayResult {
     bool cleared = false;
+    /// "clear", "fail", or empty when neither came.
+    std::string verdict;
     /// Frame and game seconds of the verdict (clear or fail); the end when there was none.
     long long frame = 0;
     double time = 0;
@@ -54,8 +56,14 @@ public:
     ReplayResult Replay(const StageEntry& stage, const game::PlayScript& script, int fps = 60) const;
     /// Reads the stage's proof and checks that it plays that stage.
     platform::Result<game::PlayScript> Proof(const StageEntry& stage) const;
+    /// Replays every script (each headless from its own fresh data folder; script i at fps[i] frames a
+    /// second, 60 past the list's end), up to `jobs` at once; the results in the scripts' order.
+    std::vector<ReplayResult> ReplayAll(const StageEntry& stage, const std::vector<game::PlayScript>& scripts,
+                                        int jobs, const std::vector<int>& fps = {}) const;
     /// The proof with every drag target moved by a random offset of up to `nudge` units (in a disc).
     static game::PlayScript Nudged(const game::PlayScript& proof, float nudge, unsigned seed);
+    /// How much the stage's player character is scaled against the standard model (the tall one 1.25).
+    float ModelScale(const StageEntry& stage) const;
 
     /// "check points", "kiss", "stand" or "flying", and the instruction text, from the template.
     std::string Kind(const StageEntry& stage) const;
@@ -64,6 +72,9 @@ public:
     /// The last robustness figure stored for the stage: "0.90 at nudge 0.03 (10 trials)"; empty if none.
     std::string LastRobustness(const StageEntry& stage) const;
     void StoreRobustness(const StageEntry& stage, double share, float nudge, int trials) const;
+    /// The last luck figure stored for the stage: "0.04 (100 trials)"; empty if none.
+    std::string LastLuck(const StageEntry& stage) const;
+    void StoreLuck(const StageEntry& stage, double share, int trials) const;
 
     /// Runs `program` with `args` (no shell), stdout and stderr into `output`; its exit code, or -1 when it
     /// could not be run or did not exit.
@@ -71,13 +82,15 @@ public:
                           const std::filesystem::path& output);
 
     /// The commands; each prints its report and returns the exit code.
-    /// Replays the proofs at each of `fps` (60 when empty); with more than one rate, a proof also fails
-    /// when its verdict comes more than kFrameRateSlack seconds after the pose from where it came at the
-    /// first rate.
-    int Verify(const std::vector<std::string>& names, const std::vector<int>& fps = {}) const;
+    /// Replays each stage's proof at each of `fps` (60 when empty), which must clear (with more than one
+    /// rate, its verdict no more than kFrameRateSlack seconds after the pose from where it came at the
+    /// first rate), and its starting pose, which must fail; up to `jobs` replays at once.
+    int Verify(const std::vector<std::string>& names, const std::vector<int>& fps = {}, int jobs = 1) const;
     /// How far apart, in game seconds from the pose's submission, a verdict may come at two frame rates.
     static constexpr double kFrameRateSlack = 0.1;
-    int Robustness(const std::string& name, int trials, float nudge, unsigned seed) const;
+    int Robustness(const std::string& name, int trials, float nudge, unsigned seed, int jobs) const;
+    /// Plays `trials` random poses (RandomPose) and prints the share that clears.
+    int Luck(const std::string& name, int trials, unsigned seed, int jobs) const;
     int List() const;
 
 private:

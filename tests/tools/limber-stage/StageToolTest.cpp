@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/play/LivePlayer.h"
 #include "platform/assets/AssetDatabase.h"
+#include "tools/limber-stage/RandomPose.h"
 #include "tools/limber-stage/StageTool.h"
 
 namespace limber {
@@ -68,8 +72,8 @@ struct ScriptCase {
 };
 
 // Posed on stage 1 and waiting to pose: the steps after this prefix are the case's own.
-// The frame's logo covers the game for its first 2 s and takes every press.
-const std::string kPosing = R"({ "stage": 1, "steps": [ { "waitFor": "posing" }, { "wait": 2.3 }, )";
+// The posing event comes after the frame's logo, so the grips take presses at once.
+const std::string kPosing = R"({ "stage": 1, "steps": [ { "waitFor": "posing" }, )";
 
 TEST_F(StageToolTest, ScriptsThatCannotBeReadExitWithTwoAndNameTheStep) {
     const ScriptCase cases[] = {
@@ -97,23 +101,23 @@ TEST_F(StageToolTest, ScriptsThatCannotBeReadExitWithTwoAndNameTheStep) {
 TEST_F(StageToolTest, StepsThatCannotBeDoneExitWithThreeAndSayWhatHappened) {
     const ScriptCase cases[] = {
         {kPosing + R"({ "tap": "NoSuchButton" } ] })", 3,
-         "step 3 (tap NoSuchButton): no active UI element named \"NoSuchButton\""},
+         "step 2 (tap NoSuchButton): no active UI element named \"NoSuchButton\""},
         // The start button shows only after a grip has been released once.
-        {kPosing + R"({ "tap": "StartButton" } ] })", 3, "step 3 (tap StartButton): no active UI element"},
+        {kPosing + R"({ "tap": "StartButton" } ] })", 3, "step 2 (tap StartButton): no active UI element"},
         // In play the grips are gone.
         {kPosing + R"({ "drag": "FootLeft", "to": [0.3, 0.15] }, { "tap": "StartButton" },
                       { "drag": "HandLeft", "to": [0.3, 1.0] } ] })",
-         3, "step 5 (drag HandLeft): the part's grip is hidden"},
+         3, "step 4 (drag HandLeft): the part's grip is hidden"},
         // The left hand's grip now lies under the right hand's, which is drawn over it.
         {kPosing + R"({ "drag": "HandLeft", "to": [0.2, 1.1] }, { "drag": "HandRight", "to": [0.2, 1.1] },
                       { "drag": "HandLeft", "to": [0.3, 1.0] } ] })",
-         3, "step 5 (drag HandLeft): the press on its grip at"},
+         3, "step 4 (drag HandLeft): the press on its grip at"},
         // The star wants the foot: a hand up fails the stage.
         {kPosing + R"({ "drag": "HandLeft", "to": [0.3, 1.1] }, { "tap": "StartButton" },
                       { "waitFor": "clear", "timeout": 8 } ] })",
-         3, "step 5 (waitFor clear): saw fail at frame"},
+         3, "step 4 (waitFor clear): saw fail at frame"},
         {kPosing + R"({ "waitFor": "play", "timeout": 0.5 } ] })", 3,
-         "step 3 (waitFor play): no play within 0.5 s"},
+         "step 2 (waitFor play): no play within 0.5 s"},
     };
     for (const ScriptCase& c : cases) {
         Run run = Limber(c.script);
@@ -196,6 +200,53 @@ TEST_F(StageToolTest, StagesAreNamedByNumberNameOrFile) {
     auto unknown = tool.Select({"99-nowhere"});
     ASSERT_FALSE(unknown);
     EXPECT_NE(unknown.ErrorMessage().find("99-nowhere"), std::string::npos);
+}
+
+// A random pose drags one to three different grips, each to a point its limb can reach from the start
+// (above the floor), and the same draw always gives the same pose.
+TEST(RandomPoseTest, DragsOneToThreeGripsWithinTheirReachAndRepeats) {
+    std::set<std::size_t> counts;
+    for (float scale : {1.0f, 1.25f})
+        for (int trial = 0; trial < 60; ++trial) {
+            game::PlayScript script = RandomPose(7, scale, 5, trial, 0);
+            EXPECT_EQ(script.ToJson(), RandomPose(7, scale, 5, trial, 0).ToJson());
+            EXPECT_NE(script.ToJson(), RandomPose(7, scale, 5, trial, 1).ToJson()) << "a redraw is another pose";
+            ASSERT_EQ(script.stage, 7);
+            std::set<game::BodyPart> parts;
+            for (const game::ScriptStep& step : script.steps) {
+                if (step.kind != game::ScriptStep::Kind::Drag) continue;
+                EXPECT_TRUE(step.relative);
+                EXPECT_TRUE(parts.insert(step.part).second) << "a grip is dragged once";
+                const GripReach& g = *std::find_if(GripReaches().begin(), GripReaches().end(),
+                                                   [&](const GripReach& r) { return r.part == step.part; });
+                platform::vec2 target = g.start * scale + step.to;
+                float distance = glm::length(target - g.pivot * scale);
+                EXPECT_LE(distance, g.reach * scale + 1e-4f) << game::LivePlayer::PartName(step.part);
+                if (g.fixedLength) {
+                    EXPECT_NEAR(distance, g.reach * scale, 1e-4f);
+                }
+                EXPECT_GE(target.y, 0.1f * scale - 1e-4f);
+            }
+            counts.insert(parts.size());
+            ASSERT_GE(script.steps.size(), 2u);
+            EXPECT_EQ(script.steps.back().kind, game::ScriptStep::Kind::WaitFor);
+            EXPECT_EQ(script.steps.back().event, game::PlayEvent::Clear);
+        }
+    EXPECT_EQ(counts, (std::set<std::size_t>{1, 2, 3}));
+}
+
+TEST_F(StageToolTest, TheTallModelsStagesAreScaledAndTheStartingPoseFailsAStage) {
+    StageTool tool = Tool();
+    std::vector<StageEntry> all = tool.Stages();
+    int tall = 0;
+    for (const StageEntry& stage : all) {
+        float scale = tool.ModelScale(stage);
+        EXPECT_TRUE(scale == 1.0f || scale == 1.25f) << stage.name << ": " << scale;
+        tall += scale == 1.25f;
+    }
+    EXPECT_GE(tall, 1);
+    ReplayResult start = tool.Replay(all.front(), StartingPose(all.front().number));
+    EXPECT_EQ(start.verdict, "fail") << start.reason;
 }
 
 }  // namespace
