@@ -1,5 +1,7 @@
 #include "game/flow/PlayScreen.h"
 
+#include <string>
+
 #include "game/character/ActorNew.h"
 #include "game/character/IKHandleUI.h"
 #include "game/flow/KissGauge.h"
@@ -11,6 +13,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -84,6 +87,7 @@ void PlayScreen::Init() {
     if (preview) preview->SetActive(false);
     if (hintButton) hintButton->GetNode().SetActive(true);
     if (startButton) startButton->GetNode().SetActive(false);
+    if (stageNumber) stageNumber->SetText("Stage " + std::to_string(MainScene::StoredStageNumber()));
 }
 
 void PlayScreen::Show() {

@@ -14,6 +14,7 @@ class Animator;
 class Button;
 class Node;
 class Scene;
+class Text;
 }  // namespace platform
 
 namespace game {
@@ -32,6 +33,7 @@ public:
         v("kissGauge", kissGauge);
         v("undoButton", undoButton);
         v("poseUndo", poseUndo);
+        v("stageNumber", stageNumber);
     }
     template <class M>
     void Methods(M& m) {
@@ -45,7 +47,7 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
     /// Clears playerMove and the pose undo, hides the preview, the start and undo buttons, shows the hint
-    /// button.
+    /// button and the stored stage number.
     void Init() override;
     void Show() override;
     void OnClickBackButton() override {}
@@ -76,6 +78,8 @@ public:
     platform::Button* undoButton = nullptr;
     /// Off where another control undoes the pose (the level editor's).
     bool poseUndo = true;
+    /// "Stage 5": the number of the stage being played.
+    platform::Text* stageNumber = nullptr;
 
     /// False after every Init; set by the grips at the first release of a handle.
     static inline bool playerMove = false;
