@@ -196,11 +196,12 @@ TEST_F(StageEditorTest, TargetsAreResizedRetargetedAddedAndRemoved) {
     Tap("PartButton");
     EXPECT_EQ(Target(0).type, BodyPart::FootRight);
     std::string edited = editor->File().Text();
-    EXPECT_NE(
-        edited.find(
-            R"(":CheckPoint": { "bodyPart": "FootRight", "radius": 0.14 }, "Sphere": { "scale": [0.28, 0.28, 0.28] })"),
-        std::string::npos)
+    EXPECT_NE(edited.find(R"(":CheckPoint": { "bodyPart": "FootRight", "radius": 0.14 } })"), std::string::npos)
         << edited;
+    // The star follows the radius: its tips reach 1.3 radii from the centre, 0.49 of its side.
+    platform::Node* star = Target(0).GetNode().Find("Star");
+    ASSERT_NE(star, nullptr);
+    EXPECT_NEAR(star->LocalScale().x * 256 * 0.49f, 1.3f * 0.14f, 1e-4f);
 
     Tap("AddPointButton");
     ASSERT_EQ(editor->LiveStage()->checkPointsSet->checkPoints.size(), 2u);

@@ -79,8 +79,8 @@ TEST_F(StageFileTest, FieldsOfTemplateInstancesGoInTheirSetBlock) {
         file.SetField({"Player", "Handles"}, "StartHandleSet", "wristL", StageFile::Vector({0.3f, 1.2f, 0})));
     // The check point's instance has one already; its entry for the component gains the field.
     ASSERT_TRUE(file.SetField({"CheckPoints", "FrontFoot"}, "CheckPoint", "radius", "0.2"));
-    ASSERT_TRUE(file.SetNodeValue({"CheckPoints", "FrontFoot", "Sphere"}, "scale",
-                                  StageFile::Vector({0.4f, 0.4f, 0.4f})));
+    ASSERT_TRUE(file.SetNodeValue({"CheckPoints", "FrontFoot", "Star"}, "position",
+                                  StageFile::Vector({0, 0, -0.32f})));
     // A node the file writes itself takes its value directly.
     ASSERT_TRUE(file.SetNodeValue({"Crate"}, "position", StageFile::Vector({0.5f, 0.1f, 0})));
     EXPECT_NE(
@@ -90,7 +90,7 @@ TEST_F(StageFileTest, FieldsOfTemplateInstancesGoInTheirSetBlock) {
         << file.Text();
     EXPECT_NE(
         file.Text().find(
-            R"(":CheckPoint": { "bodyPart": "FootLeft", "radius": 0.2 }, "Sphere": { "scale": [0.4, 0.4, 0.4] })"),
+            R"(":CheckPoint": { "bodyPart": "FootLeft", "radius": 0.2 }, "Star": { "position": [0, 0, -0.32] })"),
         std::string::npos)
         << file.Text();
     EXPECT_EQ(file.Text().rfind(original.substr(0, original.find('{')), 0), 0u)
