@@ -27,8 +27,9 @@ void CapeView::LateUpdate() {
         vec3 b = cloth->Vertex((i + 1) * columns + middle);
         float length = glm::length(b - a);
         segment.SetPositionAndRotation((a + b) * 0.5f, platform::FromToRotation(platform::kVec3Up, b - a));
-        // Seen from the side: the cape's width runs in depth, its thickness along x.
-        segment.SetLocalScale(vec3(thickness, length, width) / parentScale);
+        // Seen from the side: the cape's width runs in depth, its thickness along x. Each segment runs a
+        // thickness past both its particles, so the strip bends without gaps at the joints.
+        segment.SetLocalScale(vec3(thickness, length + thickness, width) / parentScale);
     }
 }
 
