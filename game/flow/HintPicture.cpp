@@ -1,10 +1,16 @@
 #include "game/flow/HintPicture.h"
 
+#include <utility>
+
 #include "game/character/ActorNew.h"
 #include "game/character/IKControl.h"
 #include "game/character/IKHandleUI.h"
 #include "game/flow/MainScene.h"
+#include "game/flow/Stage.h"
 #include "game/flow/World.h"
+#include "game/goals/CheckPoint.h"
+#include "game/goals/CheckPointsSet.h"
+#include "game/goals/TargetStar.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
@@ -21,18 +27,37 @@ void HintPicture::OnCreate() {
     if (rect) rightPosition = rect->AnchoredPosition();
 }
 
-bool HintPicture::CoversAGrip(const ActorNew& player, vec2 lowerLeft, vec2 upperRight) {
+namespace {
+
+// The screen rectangle of a world-space UI element seen through `camera`: lower-left, upper-right.
+std::pair<vec2, vec2> ScreenRect(const platform::Camera& camera, const platform::RectTransform& rect) {
+    auto corners = rect.GetWorldCorners();
+    vec2 a(camera.WorldToScreenPoint(corners[0])), b(camera.WorldToScreenPoint(corners[2]));
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+bool Overlaps(std::pair<vec2, vec2> r, vec2 lowerLeft, vec2 upperRight) {
+    return r.first.x < upperRight.x && r.second.x > lowerLeft.x && r.first.y < upperRight.y &&
+           r.second.y > lowerLeft.y;
+}
+
+}  // namespace
+
+bool HintPicture::CoversAGrip(const ActorNew& player, const CheckPointsSet* targets, vec2 lowerLeft,
+                              vec2 upperRight) {
+    const platform::Camera* camera = nullptr;
     for (const IKControl* control : player.controls) {
         const IKHandleUI* grip = control ? control->handleUI : nullptr;
         if (!grip || !grip->GetNode().ActiveInHierarchy()) continue;
-        const platform::Camera* camera = grip->PointerCamera();
-        auto* gripRect = grip->GetNode().GetComponent<platform::RectTransform>();
-        if (!camera || !gripRect) continue;
-        auto corners = gripRect->GetWorldCorners();
-        vec2 a(camera->WorldToScreenPoint(corners[0])), b(camera->WorldToScreenPoint(corners[2]));
-        vec2 low = glm::min(a, b), high = glm::max(a, b);
-        if (low.x < upperRight.x && high.x > lowerLeft.x && low.y < upperRight.y && high.y > lowerLeft.y)
-            return true;
+        camera = grip->PointerCamera();
+        auto* rect = grip->GetNode().GetComponent<platform::RectTransform>();
+        if (camera && rect && Overlaps(ScreenRect(*camera, *rect), lowerLeft, upperRight)) return true;
+    }
+    if (!camera || !targets) return false;
+    for (const CheckPoint* point : targets->checkPoints) {
+        const TargetStar* star = point ? point->GetNode().GetComponentInChildren<TargetStar>() : nullptr;
+        auto* rect = star ? star->GetNode().GetComponent<platform::RectTransform>() : nullptr;
+        if (rect && Overlaps(ScreenRect(*camera, *rect), lowerLeft, upperRight)) return true;
     }
     return false;
 }
@@ -43,6 +68,7 @@ void HintPicture::LateUpdate() {
     MainScene* main = root ? root->GetComponent<MainScene>() : nullptr;
     ActorNew* player = main && main->world ? main->world->GetPlayerActor() : nullptr;
     if (!player) return;
+    const CheckPointsSet* targets = main->world->stage ? main->world->stage->checkPointsSet : nullptr;
     // Tries the authored right-hand corner first, then its mirror on the left.
     for (bool right : {true, false}) {
         float side = right ? 1.0f : 0.0f;
@@ -51,7 +77,7 @@ void HintPicture::LateUpdate() {
         rect->SetPivot(vec2(side, rect->Pivot().y));
         rect->SetAnchoredPosition(right ? rightPosition : vec2(-rightPosition.x, rightPosition.y));
         auto corners = rect->GetWorldCorners();  // an overlay: screen pixels
-        if (!CoversAGrip(*player, vec2(corners[0]), vec2(corners[2]))) {
+        if (!CoversAGrip(*player, targets, vec2(corners[0]), vec2(corners[2]))) {
             if (!picture->ActiveSelf()) picture->SetActive(true);
             return;
         }

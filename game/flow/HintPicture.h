@@ -1,5 +1,5 @@
-// Keeps the target-pose picture off the character's grips: while it shows, it sits in whichever top
-// corner of the screen has no grip of the live player under it, and hides while both corners have one.
+// Keeps the target-pose picture off the character's grips and the stage's targets: while it shows, it
+// sits in whichever top corner of the screen has neither under it, and hides while both corners have.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -13,6 +13,7 @@ class RectTransform;
 namespace game {
 
 class ActorNew;
+class CheckPointsSet;
 
 class HintPicture : public platform::Behaviour {
 public:
@@ -28,9 +29,10 @@ public:
     /// is free.
     platform::Node* picture = nullptr;
 
-    /// True when a grip of `player`, seen through its camera, lies within the rectangle (screen
-    /// pixels, lower-left and upper-right corners) or within a grip's radius of it.
-    static bool CoversAGrip(const ActorNew& player, platform::vec2 lowerLeft, platform::vec2 upperRight);
+    /// True when a grip of `player` or a star of `targets` (none: no targets), seen through the grips'
+    /// camera, overlaps the rectangle (screen pixels, lower-left and upper-right corners).
+    static bool CoversAGrip(const ActorNew& player, const CheckPointsSet* targets, platform::vec2 lowerLeft,
+                            platform::vec2 upperRight);
 
 private:
     platform::RectTransform* rect = nullptr;
