@@ -187,6 +187,10 @@ platform::Routine World::KissDecayRoutine() {
     }
 }
 
+bool World::IsUpright(const platform::Node& body) {
+    return body.Up().y > kUprightCosine;
+}
+
 platform::Routine World::StandCheckRoutine() {
     using standard::TimeExtensions::PhysicsSteps;
     const int clearSteps = PhysicsSteps(clearTime), maxSteps = PhysicsSteps(kStandMaxTime);
@@ -194,31 +198,27 @@ platform::Routine World::StandCheckRoutine() {
     ActorNew* player = GetPlayerActor();
     NpcActor* npc = stage ? stage->npcActor : nullptr;
     if (!npc) platform::LogWarning("World: the stand stage has no npcActor; it cannot be cleared");
-    // Cleared only when the net standing time goes past clearTime before maxTime. Reaching exactly
-    // clearTime as time runs out is no clear: the hold never exceeded the time needed. Judged at every
-    // physics step from the pose that step made, so the frame rate does not enter.
-    bool exceeded = false;
+    // Cleared only when the net standing time goes past clearTime before maxTime (reaching exactly
+    // clearTime as time runs out is no clear: the hold never exceeded the time needed), and both are
+    // still upright when the time is up: a figure that stood long enough but is falling, or lies with
+    // its head propped up on the other, is no clear. Judged at every physics step from the pose that
+    // step made, so the frame rate does not enter.
+    bool exceeded = false, standing = false;
     onProgress(0);
-    for (int steps = 1;; ++steps) {
+    for (int steps = 1; steps <= maxSteps; ++steps) {
         co_await standard::TimeExtensions::PhysicsStepWait();
         if (player) player->UpdateStanding();
         if (npc) npc->UpdateStanding();
-        bool standing = player && player->isStanding && npc && npc->isStanding;
+        standing = player && player->isStanding && npc && npc->isStanding;
         standSteps += standing ? 1 : -1;
-        if (steps >= maxSteps) break;
-        if (standSteps <= clearSteps) {
-            onProgress(float(standSteps) / float(clearSteps));
-            continue;
-        }
-        exceeded = true;  // held at clearTime: the verdict below is a clear
-        break;
+        if (steps < maxSteps && standSteps > clearSteps) exceeded = true;
+        onProgress(exceeded ? 1.0f : float(standSteps) / float(clearSteps));
     }
-    if (exceeded) {
-        onProgress(1);
+    bool upright = player && IsUpright(player->GetNode()) && npc && IsUpright(npc->GetNode());
+    if (exceeded && standing && upright)
         RaiseClear();
-    } else {
+    else
         Fail();
-    }
     if (player) player->StopAllRoutines();
 }
 

@@ -76,6 +76,10 @@ public:
 
     platform::Routine KissFillRoutine();
     platform::Routine KissDecayRoutine();
+    /// Turned less than 45 degrees from upright (its up axis within 45 degrees of the world's): how a
+    /// stand stage's figures must be when its time is up.
+    static bool IsUpright(const platform::Node& body);
+    static constexpr float kUprightCosine = 0.70710678f;
     platform::Routine StandCheckRoutine();
 
     platform::Action<> onPlayStarted;

@@ -216,8 +216,8 @@ TEST_F(MainSceneTest, EachStarterStageClearsThroughTheMainScene) {
     } cases[] = {
         {1, BodyPart::FootLeft, {0.3f, 0.15f}, 2.2f},   // check points
         {2, BodyPart::UpperBody, {0.14f, 1.1f}, 4.0f},  // kiss: lean in onto the friend's face
-        {3, BodyPart::HandLeft, {0.3f, 1.2f}, 2.2f},    // stand
-        {4, BodyPart::HandLeft, {0.3f, 1.2f}, 3.5f},    // flying, judged by a kiss on the ribbon
+        {3, BodyPart::HandLeft, {0.45f, 1.2f}, 3.2f},   // stand: catch the leaning friend, judged at 3 s
+        {4, BodyPart::Head, {0.07f, 1.41f}, 3.5f},      // flying, judged by a kiss on the ribbon
     };
     Load();
     for (const Case& c : cases) {

@@ -150,17 +150,23 @@ TEST_F(WorldJudgeTest, InitEndsTheKissRoutineOfTheAttemptBefore) {
 
 // The stand check reads both heads at every physics step and counts steps: the verdict comes at the same
 // step at every frame rate.
+// The stand verdict comes when the 3 s are up (step 150): a clear needs the net standing time past 2 s
+// before then and both figures still upright at the end, not lying or falling with a head held high.
 TEST_F(WorldJudgeTest, TheStandVerdictComesAtTheSameStepAtEveryFrameRate) {
     struct Case {
         const char* what;
         int playerDownUntil;  // the player lies down for steps 1 to this
         int npcDownEvery;     // and, when not 0, the friend is down on every step that is a multiple of it
+        int playerDownFrom;   // and, when not 0, the player lies down from this step on
+        float playerTilt;     // and from step 140 on its body is turned this many degrees from upright
         bool cleared;
-        int step;
     } cases[] = {
-        {"both up", 0, 0, true, 101},               // the net time passes 2 s at the 101st step
-        {"half a second down", 25, 0, false, 150},  // can no longer pass 2 s before 3 s
-        {"friend down every second step", 0, 2, false, 150},
+        {"both up", 0, 0, 0, 0, true},
+        {"half a second down", 25, 0, 0, 0, false},  // can no longer pass 2 s before 3 s
+        {"friend down every second step", 0, 2, 0, 0, false},
+        {"up for 2.8 s, then down", 0, 0, 141, 0, false},  // stood long enough, but lies when time is up
+        {"falling at the end, head still high", 0, 0, 0, 60, false},
+        {"leaning at the end", 0, 0, 0, 30, true},
     };
     for (float length : game::testing::kFrameLengths)
         for (const Case& c : cases) {
@@ -169,8 +175,11 @@ TEST_F(WorldJudgeTest, TheStandVerdictComesAtTheSameStepAtEveryFrameRate) {
             MakeStandStage();
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(1 / frame + 0.5f)) + " fps");
             verdicts.Reset();
+            Node& body = world->GetPlayerActor()->GetNode();
             script->beforeStep = [&](std::int64_t step) {
-                SetStanding(step > c.playerDownUntil, !(c.npcDownEvery && step % c.npcDownEvery == 0));
+                bool fallen = c.playerDownFrom && step >= c.playerDownFrom;
+                SetStanding(step > c.playerDownUntil && !fallen, !(c.npcDownEvery && step % c.npcDownEvery == 0));
+                if (step >= 140) body.SetRotation(glm::angleAxis(glm::radians(c.playerTilt), vec3(0, 0, 1)));
             };
             SetStanding(true, true);
             script->Begin();
@@ -178,7 +187,7 @@ TEST_F(WorldJudgeTest, TheStandVerdictComesAtTheSameStepAtEveryFrameRate) {
             RunToVerdict();
             EXPECT_EQ(clears, c.cleared ? 1 : 0);
             EXPECT_EQ(fails, c.cleared ? 0 : 1);
-            EXPECT_EQ(verdicts.verdictStep - script->origin, c.step);
+            EXPECT_EQ(verdicts.verdictStep - script->origin, 150);
             if (c.playerDownUntil == 25) EXPECT_FLOAT_EQ(progress[25], -0.25f);  // below 0 while down
             if (c.cleared) EXPECT_EQ(progress.back(), 1.0f);
         }

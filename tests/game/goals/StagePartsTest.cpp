@@ -111,7 +111,8 @@ TEST_F(StagePartsTest, CapeViewStretchesOneSegmentBetweenEachPairOfClothRows) {
         Node& segment = *view.Child(i);
         EXPECT_TRUE(segment.ActiveSelf());
         ExpectNear(segment.Position(), (a + b) * 0.5f, 1e-4f);
-        EXPECT_NEAR(segment.LocalScale().y, glm::length(b - a), 1e-4f);
+        // A thickness longer than the gap, so the strip has no holes where it bends.
+        EXPECT_NEAR(segment.LocalScale().y, glm::length(b - a) + cape.thickness, 1e-4f);
         ExpectNear(segment.Up(), Normalize(b - a), 1e-3f);
     }
     // Rows run out before the children do: the rest hide.
