@@ -1,5 +1,6 @@
-// Keeps the target-pose picture off the character's grips and the stage's targets: while it shows, it
-// sits in whichever top corner of the screen has neither under it, and hides while both corners have.
+// Keeps the target-pose picture off the character's grips, the stage's targets and the friend's face:
+// while it shows, it sits in whichever top corner of the screen has none of them under it, and hides
+// while both corners have.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -29,9 +30,11 @@ public:
     /// is free.
     platform::Node* picture = nullptr;
 
-    /// True when a grip of `player` or a star of `targets` (none: no targets), seen through the grips'
-    /// camera, overlaps the rectangle (screen pixels, lower-left and upper-right corners).
-    static bool CoversAGrip(const ActorNew& player, const CheckPointsSet* targets, platform::vec2 lowerLeft,
+    /// True when a grip of `player`, a star of `targets` or the head `partnerHead` (either may be none),
+    /// seen through the grips' camera, overlaps the rectangle (screen pixels, lower-left and upper-right
+    /// corners).
+    static bool CoversAGrip(const ActorNew& player, const CheckPointsSet* targets,
+                            const platform::Node* partnerHead, platform::vec2 lowerLeft,
                             platform::vec2 upperRight);
 
 private:
