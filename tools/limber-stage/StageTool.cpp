@@ -354,6 +354,17 @@ std::string Drags(const game::PlayScript& script) {
     return text;
 }
 
+// Replays whose game never ran (the binary missing or being rebuilt): a share counted over them would
+// be a figure for nothing.
+int NotRun(const std::vector<ReplayResult>& results) {
+    return int(std::count_if(results.begin(), results.end(), [](const ReplayResult& r) { return r.exitCode == -1; }));
+}
+
+int ReportNotRun(int lost, int trials) {
+    std::fprintf(stderr, "limber-stage: %d of %d replays could not run limber; no figure stored\n", lost, trials);
+    return 1;
+}
+
 double PerSecond(int count, std::chrono::steady_clock::time_point since) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
     return seconds > 0 ? count / seconds : 0;
@@ -443,6 +454,7 @@ int StageTool::Robustness(const std::string& name, int trials, float nudge, unsi
     double share = trials > 0 ? double(cleared) / trials : 0;
     std::printf("%s: %d of %d trials clear (%.2f) at nudge %g; %.1f trials a second\n", stage.name.c_str(),
                 cleared, trials, share, nudge, PerSecond(trials, started));
+    if (int lost = NotRun(results)) return ReportNotRun(lost, trials);
     StoreRobustness(stage, share, nudge, trials);
     return 0;
 }
@@ -493,6 +505,7 @@ int StageTool::Luck(const std::string& name, int trials, unsigned seed, int jobs
     std::printf("%s: %d of %d random poses clear (%.2f); %d redrawn, %d never drawn clear of other grips; "
                 "%.1f trials a second\n",
                 stage.name.c_str(), cleared, trials, share, played - trials, undrawn, PerSecond(played, started));
+    if (int lost = NotRun(results)) return ReportNotRun(lost, trials);
     StoreLuck(stage, share, trials);
     return 0;
 }
