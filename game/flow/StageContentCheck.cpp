@@ -8,9 +8,11 @@
 #include "game/character/ActorComponents.h"
 #include "game/character/ActorNew.h"
 #include "game/flow/Stage.h"
+#include "game/goals/CheckPoint.h"
 #include "game/goals/CheckPointsSet.h"
 #include "game/goals/NpcActor.h"
 #include "game/goals/Superman.h"
+#include "game/goals/TargetStar.h"
 #include "platform/assets/ContentChecks.h"
 #include "platform/physics/Cloth.h"
 #include "platform/physics/Rigidbody.h"
@@ -69,12 +71,34 @@ platform::Result<void> CheckRigFitsModel(const ActorNew& actor) {
 
 }  // namespace
 
+// Two targets whose stars overlap read as one, so a player cannot tell which part goes where. A point
+// stands at its set's position for it (where the set places it when made), else where its node is.
+platform::Result<void> OverlappingTargets(const Node& root) {
+    std::vector<CheckPointsSet*> sets;
+    CollectActive(root, sets);
+    for (const CheckPointsSet* set : sets) {
+        std::vector<CheckPoint*> points;
+        CollectActive(set->GetNode(), points);
+        auto at = [&](std::size_t i) {
+            return platform::vec2(i < set->positions.size() ? set->positions[i] : points[i]->GetNode().Position());
+        };
+        for (std::size_t i = 0; i < points.size(); ++i)
+            for (std::size_t j = i + 1; j < points.size(); ++j)
+                if (glm::length(at(i) - at(j)) < TargetStar::kTipsPerRadius * (points[i]->radius + points[j]->radius))
+                    return platform::MakeError("the targets " + points[i]->GetNode().Name() + " and " +
+                                               points[j]->GetNode().Name() +
+                                               " overlap (their stars reach 1.3 radii from their centres)");
+    }
+    return {};
+}
+
 platform::Result<void> CheckStageContent(const Stage& stage) {
     const Node& root = stage.GetNode();
     if (!stage.playerActor) return Missing("playerActor (the character the player poses)");
     if (!stage.playerActor->GetNode().IsChildOf(root)) return Missing("playerActor below it");
     if (!FirstActive<CheckPointsSet>(root))
         return Missing("CheckPointsSet (every stage needs one, kiss stages too)");
+    if (auto apart = OverlappingTargets(root); !apart) return apart;
 
     std::vector<ActorNew*> actors;
     CollectActive(root, actors);

@@ -95,6 +95,35 @@ TEST(StageContentCheck, NamesTheFileAndTheMissingPart) {
 
 // The tall model on the short character's rig (stage 8's fault): grips, reach and colliders made for
 // another size. The tall character part scales the rig with its model.
+// Stars reach 1.3 radii from their centres: two targets 0.3 apart with radii 0.13 overlap (0.338), 0.35
+// apart they do not; a point with no position in its set stands where its node is.
+TEST(StageContentCheck, OverlappingTargetsAreRefused) {
+    auto points = [](const std::string& positions, const std::string& secondNode) {
+        return R"({ "name": "Points", "components": [ { "type": "CheckPointsSet", "positions": )" + positions +
+               R"( } ], "children": [
+                 { "name": "FrontHand", "components": [ { "type": "CheckPoint", "radius": 0.13 } ] },
+                 { "name": "BackHand", )" + secondNode + R"("components": [ { "type": "CheckPoint", "radius": 0.13 } ] } ] })";
+    };
+    const std::string plain = R"({ "name": "Points", "components": [ { "type": "CheckPointsSet" } ] })";
+    struct Case {
+        std::string points, error;
+    } cases[] = {
+        {points("[[0, 1, 0], [0.35, 1, 0]]", ""), ""},
+        {points("[[0, 1, 0], [0.3, 1, 0]]", ""), "the targets FrontHand and BackHand overlap"},
+        {points("[[0, 1, 0]]", R"("position": [0.2, 1.1, 0], )"), "the targets FrontHand and BackHand overlap"},
+        {points("[[0, 1, 0]]", R"("position": [0.5, 1, 0], )"), ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = Make({});
+        text.replace(text.find(plain), plain.size(), c.points);
+        std::string error = Load(text);
+        if (c.error.empty())
+            EXPECT_EQ(error, "") << c.points;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.points << "\n" << error;
+    }
+}
+
 TEST(StageContentCheck, AModelScaledApartFromItsRigIsRefused) {
     std::string stage = Make({});
     std::string player =
