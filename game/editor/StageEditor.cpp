@@ -17,6 +17,7 @@
 #include "game/flow/World.h"
 #include "game/goals/CheckPoint.h"
 #include "game/goals/CheckPointsSet.h"
+#include "game/goals/TargetStar.h"
 #include "game/goals/Item.h"
 #include "game/goals/NpcActor.h"
 #include "game/play/LivePlayer.h"
@@ -559,8 +560,14 @@ void StageEditor::OnClickAddPointButton() {
             copy && !last.empty() && copy->SetMember({}, "name", JsonSource::Quote(name)))
             entry = copy->Text();
     }
-    vec3 at =
-        count > 0 ? set->checkPoints.back()->GetNode().Position() + vec3(0.2f, 0.2f, 0) : vec3(0.3f, 1.0f, 0);
+    // A copy goes up and to the right of the last target, far enough that their stars do not overlap
+    // (the stage check refuses overlapping targets).
+    vec3 at = vec3(0.3f, 1.0f, 0);
+    if (count > 0) {
+        const CheckPoint& lastPoint = *set->checkPoints.back();
+        float apart = TargetStar::kTipsPerRadius * 2 * lastPoint.radius + kSnap;
+        at = lastPoint.GetNode().Position() + vec3(apart, 0.2f, 0);
+    }
     at = vec3(Snap(at.x), Snap(at.y), at.z);
     if (Edit(
             [&](StageFile& f) -> Result<void> {

@@ -13,6 +13,7 @@
 #include "game/editor/StageFigures.h"
 #include "game/goals/CheckPoint.h"
 #include "game/goals/CheckPointsSet.h"
+#include "game/goals/TargetStar.h"
 #include "game/play/PlayScript.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
@@ -206,8 +207,10 @@ TEST_F(StageEditorTest, TargetsAreResizedRetargetedAddedAndRemoved) {
     Tap("AddPointButton");
     ASSERT_EQ(editor->LiveStage()->checkPointsSet->checkPoints.size(), 2u);
     EXPECT_EQ(Target(1).type, BodyPart::FootRight);  // a copy of the last target, placed beside it
-    limber::testing::ExpectNear(Target(1).GetNode().Position(),
-                                Target(0).GetNode().Position() + vec3(0.2f, 0.2f, 0), 1e-4f);
+    // Up and to the right, clear of the last one's star.
+    vec3 apart = Target(1).GetNode().Position() - Target(0).GetNode().Position();
+    EXPECT_NEAR(apart.y, 0.2f, 1e-4f);
+    EXPECT_GE(apart.x, TargetStar::kTipsPerRadius * 2 * 0.14f);
     ASSERT_TRUE(editor->File().Check());
     Tap("RemovePointButton");  // the new one is selected
     EXPECT_EQ(editor->LiveStage()->checkPointsSet->checkPoints.size(), 1u);
