@@ -80,11 +80,13 @@ platform::Result<void> OverlappingTargets(const Node& root) {
         std::vector<CheckPoint*> points;
         CollectActive(set->GetNode(), points);
         auto at = [&](std::size_t i) {
-            return platform::vec2(i < set->positions.size() ? set->positions[i] : points[i]->GetNode().Position());
+            return platform::vec2(i < set->positions.size() ? set->positions[i]
+                                                            : points[i]->GetNode().Position());
         };
         for (std::size_t i = 0; i < points.size(); ++i)
             for (std::size_t j = i + 1; j < points.size(); ++j)
-                if (glm::length(at(i) - at(j)) < TargetStar::kTipsPerRadius * (points[i]->radius + points[j]->radius))
+                if (glm::length(at(i) - at(j)) <
+                    TargetStar::kTipsPerRadius * (points[i]->radius + points[j]->radius))
                     return platform::MakeError("the targets " + points[i]->GetNode().Name() + " and " +
                                                points[j]->GetNode().Name() +
                                                " overlap (their stars reach 1.3 radii from their centres)");

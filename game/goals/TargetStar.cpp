@@ -32,11 +32,15 @@ void TargetStar::Resize() {
 platform::Node* TargetStar::IconFor(BodyPart part) const {
     switch (part) {
         case BodyPart::HandLeft:
-        case BodyPart::HandRight: return hand;
+        case BodyPart::HandRight:
+            return hand;
         case BodyPart::FootLeft:
-        case BodyPart::FootRight: return foot;
-        case BodyPart::Head: return head;
-        default: return body;
+        case BodyPart::FootRight:
+            return foot;
+        case BodyPart::Head:
+            return head;
+        default:
+            return body;
     }
 }
 

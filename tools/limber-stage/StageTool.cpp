@@ -18,9 +18,9 @@
 #include <sstream>
 #include <thread>
 
+#include "game/play/LivePlayer.h"
 #include "platform/assets/JsonTree.h"
 #include "platform/core/CheckedFile.h"
-#include "game/play/LivePlayer.h"
 #include "tools/limber-stage/RandomPose.h"
 
 extern char** environ;
@@ -357,11 +357,13 @@ std::string Drags(const game::PlayScript& script) {
 // Replays whose game never ran (the binary missing or being rebuilt): a share counted over them would
 // be a figure for nothing.
 int NotRun(const std::vector<ReplayResult>& results) {
-    return int(std::count_if(results.begin(), results.end(), [](const ReplayResult& r) { return r.exitCode == -1; }));
+    return int(std::count_if(results.begin(), results.end(),
+                             [](const ReplayResult& r) { return r.exitCode == -1; }));
 }
 
 int ReportNotRun(int lost, int trials) {
-    std::fprintf(stderr, "limber-stage: %d of %d replays could not run limber; no figure stored\n", lost, trials);
+    std::fprintf(stderr, "limber-stage: %d of %d replays could not run limber; no figure stored\n", lost,
+                 trials);
     return 1;
 }
 
@@ -372,7 +374,8 @@ double PerSecond(int count, std::chrono::steady_clock::time_point since) {
 
 }  // namespace
 
-int StageTool::Verify(const std::vector<std::string>& names, const std::vector<int>& fpsList, int jobs) const {
+int StageTool::Verify(const std::vector<std::string>& names, const std::vector<int>& fpsList,
+                      int jobs) const {
     auto stages = Select(names);
     if (!stages) {
         std::cerr << "limber-stage: " << stages.ErrorMessage() << "\n";
@@ -407,8 +410,9 @@ int StageTool::Verify(const std::vector<std::string>& names, const std::vector<i
             if (ok && first < 0) first = r[i].sincePlay;
             if (ok && rates.size() > 1 && !(std::fabs(r[i].sincePlay - first) <= kFrameRateSlack)) {
                 ok = false;
-                r[i].reason = Format("cleared %.2f s after the pose, but %.2f s after it", r[i].sincePlay, first) +
-                              " at " + std::to_string(rates.front()) + " fps";
+                r[i].reason =
+                    Format("cleared %.2f s after the pose, but %.2f s after it", r[i].sincePlay, first) +
+                    " at " + std::to_string(rates.front()) + " fps";
             }
             good = good && ok;
             std::string what = rates.size() > 1 ? "proof @" + std::to_string(rates[i]) : "proof";
@@ -423,8 +427,9 @@ int StageTool::Verify(const std::vector<std::string>& names, const std::vector<i
         if (!good || !startGood) ++failed;
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%zu stages, %d failed; %.2f s of play in %.2f s of replays (%.1fx real time), %.2f s in all\n",
-                stages->size(), failed, game, wall, wall > 0 ? game / wall : 0.0, elapsed);
+    std::printf(
+        "%zu stages, %d failed; %.2f s of play in %.2f s of replays (%.1fx real time), %.2f s in all\n",
+        stages->size(), failed, game, wall, wall > 0 ? game / wall : 0.0, elapsed);
     return failed ? 1 : 0;
 }
 
@@ -497,14 +502,16 @@ int StageTool::Luck(const std::string& name, int trials, unsigned seed, int jobs
         cleared += r.cleared ? 1 : 0;
         undrawn += landedElsewhere(r) ? 1 : 0;
         if (r.cleared || (r.verdict != "fail" && !landedElsewhere(r)))
-            std::printf("trial %3d  %-10s frame %5lld  %6.2f s  %s\n", i + 1, r.cleared ? "cleared" : "no verdict",
-                        r.frame, r.time, r.cleared ? Drags(RandomPose(stage.number, scale, seed, i, draws[i])).c_str()
-                                                   : r.reason.c_str());
+            std::printf("trial %3d  %-10s frame %5lld  %6.2f s  %s\n", i + 1,
+                        r.cleared ? "cleared" : "no verdict", r.frame, r.time,
+                        r.cleared ? Drags(RandomPose(stage.number, scale, seed, i, draws[i])).c_str()
+                                  : r.reason.c_str());
     }
     double share = trials > 0 ? double(cleared) / trials : 0;
-    std::printf("%s: %d of %d random poses clear (%.2f); %d redrawn, %d never drawn clear of other grips; "
-                "%.1f trials a second\n",
-                stage.name.c_str(), cleared, trials, share, played - trials, undrawn, PerSecond(played, started));
+    std::printf(
+        "%s: %d of %d random poses clear (%.2f); %d redrawn, %d never drawn clear of other grips; "
+        "%.1f trials a second\n",
+        stage.name.c_str(), cleared, trials, share, played - trials, undrawn, PerSecond(played, started));
     if (int lost = NotRun(results)) return ReportNotRun(lost, trials);
     StoreLuck(stage, share, trials);
     return 0;
@@ -523,7 +530,8 @@ int StageTool::List() const {
         std::string robust = LastRobustness(stage), luck = LastLuck(stage);
         std::printf("%2d  %-16s %-12s \"%s\"\n    proof: %s; robustness: %s; luck: %s\n", stage.number,
                     stage.name.c_str(), Kind(stage).c_str(), Instruction(stage).c_str(), verdict.c_str(),
-                    robust.empty() ? "not measured" : robust.c_str(), luck.empty() ? "not measured" : luck.c_str());
+                    robust.empty() ? "not measured" : robust.c_str(),
+                    luck.empty() ? "not measured" : luck.c_str());
     }
     return 0;
 }

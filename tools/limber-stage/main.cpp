@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "usage: limber-stage [--limber FILE] COMMAND [--jobs N]\n"
     "  verify [--fps N,N...] [STAGE...]       replay the proofs, which must clear at each frame rate\n"
     "                                         (default 60) with verdicts that agree in time, and the\n"
-    "                                         starting poses, which must fail (every stage when none is named)\n"
+    "                                         starting poses, which must fail (every stage when none is "
+    "named)\n"
     "  robustness STAGE --trials N --nudge D  replay the proof N times with every drag target moved by\n"
     "             [--seed S]                  up to D units; print the share that clears\n"
     "  luck STAGE --trials N [--seed S]       play N random poses (one to three grips dragged to random\n"
@@ -62,7 +63,8 @@ bool ParseRates(std::string_view list, std::vector<int>& rates) {
 }
 
 // Options after the command; an error text when one is bad or not taken by the command.
-std::string ParseOptions(const std::vector<std::string>& rest, bool takesTrials, bool takesNudge, Options& o) {
+std::string ParseOptions(const std::vector<std::string>& rest, bool takesTrials, bool takesNudge,
+                         Options& o) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& a = rest[i];
         bool hasValue = i + 1 < rest.size();

@@ -197,7 +197,8 @@ TEST_F(StageEditorTest, TargetsAreResizedRetargetedAddedAndRemoved) {
     Tap("PartButton");
     EXPECT_EQ(Target(0).type, BodyPart::FootRight);
     std::string edited = editor->File().Text();
-    EXPECT_NE(edited.find(R"(":CheckPoint": { "bodyPart": "FootRight", "radius": 0.14 } })"), std::string::npos)
+    EXPECT_NE(edited.find(R"(":CheckPoint": { "bodyPart": "FootRight", "radius": 0.14 } })"),
+              std::string::npos)
         << edited;
     // The star follows the radius: its tips reach 1.3 radii from the centre, 0.49 of its side.
     platform::Node* star = Target(0).GetNode().Find("Star");

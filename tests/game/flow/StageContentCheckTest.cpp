@@ -99,10 +99,12 @@ TEST(StageContentCheck, NamesTheFileAndTheMissingPart) {
 // apart they do not; a point with no position in its set stands where its node is.
 TEST(StageContentCheck, OverlappingTargetsAreRefused) {
     auto points = [](const std::string& positions, const std::string& secondNode) {
-        return R"({ "name": "Points", "components": [ { "type": "CheckPointsSet", "positions": )" + positions +
+        return R"({ "name": "Points", "components": [ { "type": "CheckPointsSet", "positions": )" +
+               positions +
                R"( } ], "children": [
                  { "name": "FrontHand", "components": [ { "type": "CheckPoint", "radius": 0.13 } ] },
-                 { "name": "BackHand", )" + secondNode + R"("components": [ { "type": "CheckPoint", "radius": 0.13 } ] } ] })";
+                 { "name": "BackHand", )" +
+               secondNode + R"("components": [ { "type": "CheckPoint", "radius": 0.13 } ] } ] })";
     };
     const std::string plain = R"({ "name": "Points", "components": [ { "type": "CheckPointsSet" } ] })";
     struct Case {
@@ -110,7 +112,8 @@ TEST(StageContentCheck, OverlappingTargetsAreRefused) {
     } cases[] = {
         {points("[[0, 1, 0], [0.35, 1, 0]]", ""), ""},
         {points("[[0, 1, 0], [0.3, 1, 0]]", ""), "the targets FrontHand and BackHand overlap"},
-        {points("[[0, 1, 0]]", R"("position": [0.2, 1.1, 0], )"), "the targets FrontHand and BackHand overlap"},
+        {points("[[0, 1, 0]]", R"("position": [0.2, 1.1, 0], )"),
+         "the targets FrontHand and BackHand overlap"},
         {points("[[0, 1, 0]]", R"("position": [0.5, 1, 0], )"), ""},
     };
     for (const Case& c : cases) {

@@ -178,7 +178,8 @@ TEST_F(WorldJudgeTest, TheStandVerdictComesAtTheSameStepAtEveryFrameRate) {
             Node& body = world->GetPlayerActor()->GetNode();
             script->beforeStep = [&](std::int64_t step) {
                 bool fallen = c.playerDownFrom && step >= c.playerDownFrom;
-                SetStanding(step > c.playerDownUntil && !fallen, !(c.npcDownEvery && step % c.npcDownEvery == 0));
+                SetStanding(step > c.playerDownUntil && !fallen,
+                            !(c.npcDownEvery && step % c.npcDownEvery == 0));
                 if (step >= 140) body.SetRotation(glm::angleAxis(glm::radians(c.playerTilt), vec3(0, 0, 1)));
             };
             SetStanding(true, true);

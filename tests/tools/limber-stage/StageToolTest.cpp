@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -210,7 +210,8 @@ TEST(RandomPoseTest, DragsOneToThreeGripsWithinTheirReachAndRepeats) {
         for (int trial = 0; trial < 60; ++trial) {
             game::PlayScript script = RandomPose(7, scale, 5, trial, 0);
             EXPECT_EQ(script.ToJson(), RandomPose(7, scale, 5, trial, 0).ToJson());
-            EXPECT_NE(script.ToJson(), RandomPose(7, scale, 5, trial, 1).ToJson()) << "a redraw is another pose";
+            EXPECT_NE(script.ToJson(), RandomPose(7, scale, 5, trial, 1).ToJson())
+                << "a redraw is another pose";
             ASSERT_EQ(script.stage, 7);
             std::set<game::BodyPart> parts;
             for (const game::ScriptStep& step : script.steps) {
