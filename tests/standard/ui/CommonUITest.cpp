@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <vector>
+
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/RectTransform.h"
 #include "standard/frame/DeviceManager.h"
+#include "standard/frame/GameManager.h"
+#include "standard/frame/PlayerPrefsManager.h"
+#include "standard/frame/PublishManager.h"
+#include "standard/frame/SoundManager.h"
 #include "standard/ui/CautionScreen.h"
 #include "tests/standard/frame/FrameSceneFixture.h"
 #include "tests/support/ExpectNear.h"
@@ -91,6 +99,37 @@ TEST_F(CommonUITest, TheBlindAndThePreloadObjects) {
     EXPECT_TRUE(blind.ActiveSelf());
     CommonUI::HideBlind();
     EXPECT_FALSE(blind.ActiveSelf());
+}
+
+TEST_F(CommonUITest, TheFramesManagersAreCreatedInTheOrderTheyRelyOn) {
+    // Components are created depth first in the frame's order; the first of each kind is the one that
+    // registers. Publishing before settings (release-date defaults) and the game manager, the device
+    // before the overlay lays out by screen class, sound before the logo, the game manager before its
+    // overlay's logo ends.
+    platform::Node& frame = LoadFrame();
+    std::vector<platform::Behaviour*> all;
+    frame.GetComponentsInChildren<platform::Behaviour>(all, true);
+    auto first = [&](auto* typed) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (dynamic_cast<T*>(all[i])) return int(i);
+        return -1;
+    };
+    int publish = first((standard::PublishManager*)nullptr);
+    int prefs = first((standard::PlayerPrefsManager*)nullptr);
+    int device = first((standard::DeviceManager*)nullptr);
+    int sound = first((standard::SoundManager*)nullptr);
+    int game = first((standard::GameManager*)nullptr);
+    int overlay = first((CommonUI*)nullptr);
+    for (int at : {publish, prefs, device, sound, game, overlay}) ASSERT_GE(at, 0);
+    EXPECT_LT(publish, prefs);
+    EXPECT_LT(prefs, device);
+    EXPECT_LT(device, sound);
+    EXPECT_LT(sound, game);
+    EXPECT_LT(game, overlay);
+    // And each of them is the registered instance.
+    EXPECT_EQ(standard::GameManager::Instance, all[size_t(game)]);
+    EXPECT_EQ(CommonUI::Instance, all[size_t(overlay)]);
 }
 
 }  // namespace
