@@ -1,9 +1,9 @@
 // The game headless through its real main scene. One whole attempt of the starter check point stage
 // (reset, scripted drags, start, judged physics to the verdict): milliseconds per attempt and its speed
-// over real time. A steady posing frame (a grip held and moving): microseconds (the Time column) and
-// heap allocations. The attempt's wall time includes the durable settings write of its clear (a
-// committed SQLite transaction in the temporary folder); TMPDIR=/dev/shm leaves that write's disk wait
-// out and shows the game's own cost.
+// over real time. A steady posing frame (a grip held and moving) and a frame of the judged fall after
+// start: microseconds (the Time column) and heap allocations. The attempt's wall time includes the
+// durable settings write of its clear (a committed SQLite transaction in the temporary folder);
+// TMPDIR=/dev/shm leaves that write's disk wait out and shows the game's own cost.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -68,7 +68,8 @@ struct Game {
         driver.mainScene->irisFailed->Hide();
         driver.mainScene->Restart();
         driver.Run(0.2f);
-        if (!game::testing::PoseStarterCheckPointStage(driver)) Fail("the starter pose's drag could not be done");
+        if (!game::testing::PoseStarterCheckPointStage(driver))
+            Fail("the starter pose's drag could not be done");
         int before = verdicts;
         if (!driver.Tap("StartButton")) Fail("no start button to tap");
         for (int i = 0; i < 600 && verdicts == before; ++i) driver.Step();
@@ -119,6 +120,39 @@ void BM_PosingFrame(benchmark::State& state) {
         double(bench::AllocationCount() - allocations) / double(state.iterations());
 }
 BENCHMARK(BM_PosingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsFrame(benchmark::State& state) {
+    Game game;
+    GameDriver& d = game.driver;
+    // A frame of the judged fall after start; a new attempt (not timed) whenever one reaches its verdict.
+    int before = game.verdicts;
+    auto start = [&] {
+        (void)SettingsStore::Shared().SetInt("StageNum", 1);
+        d.mainScene->irisFinish->Hide();
+        d.mainScene->irisFailed->Hide();
+        d.mainScene->Restart();
+        d.Run(0.2f);
+        if (!game::testing::PoseStarterCheckPointStage(d) || !d.Tap("StartButton"))
+            Game::Fail("the starter attempt could not be started");
+        before = game.verdicts;
+    };
+    start();
+    for (int i = 0; i < 30; ++i) d.Step();  // buffers grown, routines pooled
+    long long allocations = bench::AllocationCount(), restartAllocations = 0;
+    for (auto _ : state) {
+        d.Step();
+        if (game.verdicts != before) {
+            state.PauseTiming();
+            long long at = bench::AllocationCount();
+            start();
+            restartAllocations += bench::AllocationCount() - at;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_frame"] =
+        double(bench::AllocationCount() - allocations - restartAllocations) / double(state.iterations());
+}
+BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
