@@ -84,7 +84,11 @@ struct WebFixture::Impl {
     };
 
     std::filesystem::path root;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server& server;
+    bool tls = false;
+
+    explicit Impl(std::unique_ptr<httplib::Server> made) : owned(std::move(made)), server(*owned) {}
     std::thread thread;
     int port = 0;
 
@@ -195,7 +199,19 @@ struct WebFixture::Impl {
     }
 };
 
-WebFixture::WebFixture(std::filesystem::path root) : impl(std::make_unique<Impl>()) {
+WebFixture::WebFixture(std::filesystem::path root, const WebFixtureTls& tls)
+    : impl(std::make_unique<Impl>(
+          std::make_unique<httplib::SSLServer>(tls.certificateFile.c_str(), tls.privateKeyFile.c_str()))) {
+    impl->tls = true;
+    Setup(std::move(root));
+}
+
+WebFixture::WebFixture(std::filesystem::path root)
+    : impl(std::make_unique<Impl>(std::make_unique<httplib::Server>())) {
+    Setup(std::move(root));
+}
+
+void WebFixture::Setup(std::filesystem::path root) {
     impl->root = std::move(root);
     // One request per connection: a client's idle connection never holds Stop up for the keep-alive wait.
     impl->server.set_keep_alive_max_count(1);
@@ -240,7 +256,7 @@ int WebFixture::Port() const {
 }
 
 std::string WebFixture::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(impl->port) + path;
+    return (impl->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl->port) + path;
 }
 
 void WebFixture::SetBody(const std::string& path, std::string body) {

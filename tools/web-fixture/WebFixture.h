@@ -21,10 +21,18 @@ enum class WebFault {
     RedirectLoop   // redirects the path to itself
 };
 
+/// PEM files of a certificate and its private key, for a fixture that speaks HTTPS.
+struct WebFixtureTls {
+    std::string certificateFile;
+    std::string privateKeyFile;
+};
+
 class WebFixture {
 public:
     /// Serves the files under `root` (may be empty: only bodies set with SetBody).
     explicit WebFixture(std::filesystem::path root = {});
+    /// The same over HTTPS with the given certificate (Url then gives https addresses).
+    WebFixture(std::filesystem::path root, const WebFixtureTls& tls);
     /// Stops the server (same as Stop).
     ~WebFixture();
     WebFixture(const WebFixture&) = delete;
@@ -36,7 +44,7 @@ public:
     /// Ends every stalled or dripping answer, stops listening and waits for the server's threads.
     void Stop();
     int Port() const;
-    /// "http://127.0.0.1:PORT" + `path` (path starts with "/").
+    /// "http://127.0.0.1:PORT" + `path` (path starts with "/"); https for a TLS fixture.
     std::string Url(const std::string& path) const;
 
     /// Serves `body` at `path` ("/list.txt"), in place of any file there.
@@ -54,6 +62,7 @@ public:
 
 private:
     struct Impl;
+    void Setup(std::filesystem::path root);
     std::unique_ptr<Impl> impl;
 };
 
