@@ -424,8 +424,74 @@ private:
         if (!value.contains("name")) made->SetName(old.Name());
         made->SetSiblingIndex(index);
         std::erase_if(pending, [&](const Pending& p) { return p.component->GetNode().IsChildOf(old); });
+        if (!RepointReferences(old, *made, where)) return false;
         scene.DestroyImmediate(old);
         return true;
+    }
+
+    // Components copied with the instance may refer into the node being swapped out: each such reference
+    // moves to the replacement's node (or component) at the same place, and a reference with nowhere to
+    // go fails the load, rather than point at a destroyed node.
+    bool RepointReferences(Node& old, Node& made, const std::string& where) {
+        ReferenceMap map;
+        PairSwapped(old, &made, map);
+        Node* top = &old;
+        while (top->Parent()) top = top->Parent();
+        std::vector<Node*> walk{top};
+        while (!walk.empty()) {
+            Node* node = walk.back();
+            walk.pop_back();
+            if (node == &old || node == &made) continue;
+            for (int i = 0; i < node->ComponentCount(); ++i) {
+                Component& component = node->ComponentAt(i);
+                map.lost = 0;
+                ComponentRegistry::RemapReferences(component, map);
+                if (map.lost > 0) {
+                    const ComponentType* type = ComponentRegistry::Of(component);
+                    return Fail(where, "set: \"template\" removes a node that " + Quoted(node->Path()) +
+                                           "'s " + std::string(type ? type->Name() : "component") +
+                                           " refers to, and the replacement has none in its place");
+                }
+            }
+            for (Node* child : node->Children()) walk.push_back(child);
+        }
+        return true;
+    }
+
+    // Maps `from`'s nodes and components to those at the same place under `to` (the same names, the
+    // k-th of a name or type among its siblings); those without one are marked gone.
+    static void PairSwapped(Node& from, Node* to, ReferenceMap& map) {
+        if (to)
+            map.nodes[&from] = to;
+        else
+            map.gone.insert(&from);
+        for (int i = 0; i < from.ComponentCount(); ++i) {
+            Component& c = from.ComponentAt(i);
+            const ComponentType* type = ComponentRegistry::Of(c);
+            int rank = 0;
+            for (int j = 0; j < i; ++j) rank += ComponentRegistry::Of(from.ComponentAt(j)) == type;
+            Component* match = nullptr;
+            for (int j = 0; to && j < to->ComponentCount() && !match; ++j)
+                if (ComponentRegistry::Of(to->ComponentAt(j)) == type && rank-- == 0)
+                    match = &to->ComponentAt(j);
+            if (match)
+                map.components[&c] = match;
+            else
+                map.gone.insert(&c);
+        }
+        static const std::vector<Node*> kNone;
+        const auto& children = from.Children();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            int rank = 0;
+            for (std::size_t j = 0; j < i; ++j) rank += children[j]->Name() == children[i]->Name();
+            Node* match = nullptr;
+            for (Node* candidate : to ? to->Children() : kNone)
+                if (candidate->Name() == children[i]->Name() && rank-- == 0) {
+                    match = candidate;
+                    break;
+                }
+            PairSwapped(*children[i], match, map);
+        }
     }
 
     bool ReadComponent(const Pending& p) {

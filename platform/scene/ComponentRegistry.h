@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Action.h"
@@ -63,15 +64,28 @@ enum class FieldKind {
 struct ReferenceMap {
     std::unordered_map<const Node*, Node*> nodes;
     std::unordered_map<const Component*, Component*> components;
+    /// Nodes and components about to go with no copy: a reference to one becomes null and is counted
+    /// in `lost`, so the caller can refuse a change that would leave it dangling.
+    std::unordered_set<const void*> gone;
+    mutable int lost = 0;
 
     /// The copy of `node`, or `node` itself when it was not copied.
     Node* Map(Node* node) const {
+        if (Gone(node)) return nullptr;
         auto it = nodes.find(node);
         return it == nodes.end() ? node : it->second;
     }
     Component* Map(Component* component) const {
+        if (Gone(component)) return nullptr;
         auto it = components.find(component);
         return it == components.end() ? component : it->second;
+    }
+
+private:
+    bool Gone(const void* object) const {
+        if (!object || gone.empty() || !gone.contains(object)) return false;
+        ++lost;
+        return true;
     }
 };
 

@@ -80,15 +80,21 @@ Result<void> Font::Open(Face& face, std::string_view shown) const {
         FT_New_Memory_Face(static_cast<FT_Library>(library), reinterpret_cast<const FT_Byte*>(data.data()),
                            FT_Long(data.size()), 0, &ft) != 0)
         return Error{where + ": not a TrueType font"};
-    face.face = ft;
+    // A face FreeType opened but we refuse is closed here, so `face` holds only a face it can use and
+    // the library frees nothing twice.
+    auto refuse = [&](std::string why) -> Result<void> {
+        FT_Done_Face(ft);
+        return Error{where + why};
+    };
     // Only outline fonts: bitmap-only formats have no scalable metrics to lay text out with.
-    if (!FT_IS_SFNT(ft) || !FT_IS_SCALABLE(ft)) return Error{where + ": not a TrueType font"};
+    if (!FT_IS_SFNT(ft) || !FT_IS_SCALABLE(ft)) return refuse(": not a TrueType font");
+    if (ft->ascender - ft->descender <= 0 || ft->units_per_EM == 0)
+        return refuse(": font has no vertical metrics");
     FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
+    face.face = ft;
     face.ascent = ft->ascender;
     face.descent = ft->descender;
     face.lineGap = ft->height - (ft->ascender - ft->descender);
-    if (face.ascent - face.descent <= 0 || ft->units_per_EM == 0)
-        return Error{where + ": font has no vertical metrics"};
     face.usable = true;
     return {};
 }
@@ -135,8 +141,9 @@ Result<std::unique_ptr<Font>> Font::WithRegularFace(std::string name, std::uniqu
     Result<std::unique_ptr<Font>> made = Make(std::move(name));
     if (!made) return made;
     Font& font = *made.Value();
-    if (Result<void> opened = font.Open(*face, file); !opened) return Error{opened.ErrorMessage()};
+    // The font owns the face before it opens, so faces always go before the library that made them.
     font.faces[0] = std::move(face);
+    if (Result<void> opened = font.Open(*font.faces[0], file); !opened) return Error{opened.ErrorMessage()};
     font.ResetAtlas(kInitialAtlasSize);
     return made;
 }

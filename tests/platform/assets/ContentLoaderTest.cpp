@@ -175,6 +175,38 @@ TEST_F(ContentTest, NestedTemplatesRemapIntoEachInstanceAndOverridesTakePreceden
     EXPECT_NE(inner.Value()->Find("Handle"), nullptr);
 }
 
+TEST_F(ContentTest, ATemplateSwapMovesReferencesToTheReplacementOrFails) {
+    // Inner's probe refers to its "Handle" node, that node's receiver and a method on it.
+    Node* root =
+        Load(R"({"template": "templates/Inner", "set": {"Handle": {"template": "templates/Grip"}}})");
+    ASSERT_NE(root, nullptr);
+    scene.FlushDestroyed();
+    Node* grip = root->Find("Handle");
+    ASSERT_NE(grip, nullptr);
+    auto* probe = root->GetComponent<Probe>();
+    auto* receiver = grip->GetComponent<Receiver>();
+    ASSERT_TRUE(probe && receiver);
+    EXPECT_EQ(receiver->total, 7);
+    EXPECT_EQ(probe->node, grip);
+    EXPECT_EQ(probe->receiver, receiver);
+    EXPECT_EQ(probe->nodes, (std::vector<Node*>{root, grip}));
+    probe->onHit(2);
+    EXPECT_EQ(receiver->total, 9);
+
+    // A replacement with no receiver in that place would leave the probe pointing at a destroyed one.
+    int before = scene.NodeCount();
+    auto refused = ContentLoader::LoadTree(
+        "swap.json",
+        R"({"template": "templates/Inner", "set": {"Handle": {"template": "templates/Middle"}}})", scene);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(
+        refused.ErrorMessage(),
+        "swap.json: Inner/Handle: set: \"template\" removes a node that \"Inner\"'s Probe refers to, and the "
+        "replacement has none in its place");
+    scene.FlushDestroyed();
+    EXPECT_EQ(scene.NodeCount(), before);
+}
+
 TEST_F(ContentTest, ReferencesWithoutAtNameTemplatesAndCopiesKeepThem) {
     Node* root = Load(R"({"name": "Spawner", "components": [{"type": "Probe", "node": "templates/Inner",
                           "nodes": ["templates/Middle", "@"]}]})");

@@ -223,6 +223,19 @@ TEST(FontTest, BadFontFilesAreRefused) {
     auto notAFont = Font::Load("Text", "/etc/hostname");
     ASSERT_FALSE(notAFont);
     EXPECT_NE(notAFont.ErrorMessage().find("not a TrueType font"), std::string::npos);
+    // A bitmap font FreeType opens but we refuse: the refused face is closed once, before the library.
+    const std::string bitmap = std::string(LIMBER_UI_FIXTURES) + "/bitmap-font.ttf";
+    auto fromFile = Font::Load("Bitmap", bitmap);
+    ASSERT_FALSE(fromFile);
+    EXPECT_EQ(fromFile.ErrorMessage(), bitmap + ": not a TrueType font");
+    auto bytes = CheckedFile::Read(bitmap, 4096);
+    ASSERT_TRUE(bytes);
+    EXPECT_FALSE(Font::FromBytes("Bitmap", bytes.Value(), "ui/bitmap.ttf"));
+    LogCapture log;
+    auto withBitmapBold = Font::Load("Sans", kSans, bitmap);
+    ASSERT_TRUE(withBitmapBold);
+    EXPECT_GT(withBitmapBold.Value()->Advance('W', 20, FontStyle::Bold), 0);
+    EXPECT_EQ(log.Count("Font Sans: " + bitmap + ": not a TrueType font; the regular face stands in"), 1);
 }
 
 TEST(FontTest, TruncatedAndGarbageFontsAreRefusedOrStayHarmless) {
