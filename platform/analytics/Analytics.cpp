@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -89,11 +89,8 @@ Result<void> Analytics::SendProgressionEvent(ProgressionStatus status, std::stri
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out << text;
-    if (out) out.flush();
-    if (!out) {
-        std::string message = "Analytics: " + path + ": cannot append the event";
+    if (Result<void> appended = CheckedFile::AppendLine(path, text); !appended) {
+        std::string message = "Analytics: cannot append the event: " + appended.ErrorMessage();
         LogWarning(message);
         return MakeError(message);
     }

@@ -1,5 +1,11 @@
 // The analytics service of the phone, stood in for on the desktop: events are appended as one JSON
 // line each to analytics.jsonl in the data folder. A write that fails is logged; the game goes on.
+// Each line is written whole or not at all (see CheckedFile::AppendLine), so a reader never meets a
+// line glued to another.
+//
+// A consumer must tolerate a repeated event: a stage clear sends its progression event before the
+// next "StageNum" is stored (the order the game flow gives), so a game killed between the two plays
+// that stage again and sends its event a second time.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/core/CheckedFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +134,56 @@ Result<MappedFile> CheckedFile::Map(const std::filesystem::path& path, std::size
     void* data = ::mmap(nullptr, open.size, PROT_READ, MAP_PRIVATE, open.file.fd, 0);
     if (data == MAP_FAILED) return Error{open.name + ": cannot be read (" + std::strerror(errno) + ")"};
     return MappedFile(data, open.size);
+}
+
+void CheckedFile::IgnoreFileSizeSignal() {
+    static const bool ignored = [] {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        return ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+    }();
+    (void)ignored;
+}
+
+Result<void> CheckedFile::AppendLine(const std::filesystem::path& path, std::string_view line,
+                                     std::string_view shown) {
+    IgnoreFileSizeSignal();
+    std::string name = shown.empty() ? path.string() : std::string(shown);
+    auto failed = [&](std::string why) {
+        return Result<void>{Error{name + ": cannot append (" + why + ")"}};
+    };
+    // Non-blocking, as for reading: a pipe put where the file should be must not hang the writer.
+    Descriptor file;
+    file.fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (file.fd < 0) {
+        int err = errno;
+        if (err == ENXIO) return Error{name + ": is a pipe, not a file"};  // a pipe nobody reads
+        if (err == EISDIR) return Error{name + ": is a directory, not a file"};
+        return failed(std::strerror(err));
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return failed(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) {
+        std::string kind = KindOf(info.st_mode);
+        return Error{name + ": " + (kind.starts_with("not") ? kind : "is " + kind + ", not a file")};
+    }
+    std::string text;
+    text.reserve(line.size() + 2);
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(file.fd, &last, 1, info.st_size - 1) == 1 && last != '\n') text += '\n';
+    text += line;
+    if (text.empty() || text.back() != '\n') text += '\n';
+    ssize_t wrote;
+    do wrote = ::write(file.fd, text.data(), text.size());
+    while (wrote < 0 && errno == EINTR);
+    if (wrote == ssize_t(text.size())) return {};
+    std::string why = wrote < 0 ? std::strerror(errno)
+                                : "only " + std::to_string(wrote) + " of " + std::to_string(text.size()) +
+                                      " bytes fit: the disk or the file-size limit is full";
+    // Take the fragment back; should that fail too, the next append ends it with a newline.
+    if (wrote > 0 && ::ftruncate(file.fd, info.st_size) != 0) why += "; the cut line is left in";
+    return failed(why);
 }
 
 bool CheckedFile::IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {

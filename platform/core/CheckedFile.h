@@ -32,6 +32,15 @@ public:
     static Result<std::string> ReadHeadInside(const std::filesystem::path& root,
                                               const std::filesystem::path& relative, std::size_t maxBytes,
                                               std::size_t headBytes, std::size_t& fileBytes);
+    /// Appends `line` (a newline is added if it has none) to the regular file at `path`, made if missing,
+    /// with one write: a write cut short (a full disk, a file-size limit) is taken back, and a last line
+    /// left unended by an earlier cut is ended first, so every line stands on its own. A pipe or device
+    /// is refused without waiting on it. Errors begin with `shown` (the path when empty).
+    static Result<void> AppendLine(const std::filesystem::path& path, std::string_view line,
+                                   std::string_view shown = {});
+    /// A write past the process's file-size limit fails as a write instead of ending the process
+    /// (the signal is ignored); every writer of files calls this first. Safe to call often.
+    static void IgnoreFileSizeSignal();
     /// True when `path`, fully resolved, lies inside `root`, fully resolved (false when either is missing).
     static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
 };

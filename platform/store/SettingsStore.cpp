@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -244,6 +245,20 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::TryOpen(const std::string& pat
         attempt.reason = "integrity check failed: " + text;
         return attempt;
     }
+    // A file holding anything but our table is some other program's database: it is moved aside like a
+    // bad file, never given our table or switched to the write-ahead log.
+    rc = RetryWhileBusy([&] {
+        return QueryText(impl.db,
+                         "SELECT name FROM sqlite_schema WHERE name NOT IN "
+                         "('settings', 'sqlite_autoindex_settings_1') LIMIT 1",
+                         text);
+    });
+    if (rc == SQLITE_ROW) {
+        attempt.failure = OpenFailure::BadFile;
+        attempt.reason = "another program's database (it holds " + Quoted(text) + ")";
+        return attempt;
+    }
+    if (rc != SQLITE_DONE) return fail(classify(rc), rc);
     rc = RetryWhileBusy(
         [&] { return QueryText(impl.db, "SELECT 1 FROM sqlite_schema WHERE name = 'settings'", text); });
     const bool hasTable = rc == SQLITE_ROW;
@@ -280,6 +295,8 @@ SettingsStore::~SettingsStore() = default;
 
 Result<SettingsStore> SettingsStore::Open(const std::string& path) {
     if (path.empty()) return MakeError("settings store: empty file path");
+    // The log growing past a file-size limit must fail a write, not end the game.
+    CheckedFile::IgnoreFileSizeSignal();
     Impl::Attempt attempt = Impl::TryOpen(path);
     if (attempt.failure == OpenFailure::Other) {
         return MakeError(path + ": cannot open the settings store: " + attempt.reason);

@@ -79,6 +79,16 @@ std::string RefusalReason(std::string_view url) {
     return "only http, https and mailto addresses and the store addresses may be opened";
 }
 
+// Why a store address prefix may not be allowed; empty when it may: it must begin with the scheme of
+// the web or of a store.
+std::string PrefixRefusal(std::string_view prefix) {
+    static constexpr std::string_view schemes[] = {"http://", "https://", "market://", "itms-apps://",
+                                                   "itms-appss://"};
+    for (std::string_view scheme : schemes)
+        if (StartsWithNoCase(prefix, scheme)) return {};
+    return "only http, https and store (market, itms-apps) addresses may be allowed";
+}
+
 }  // namespace
 
 // fork, then fork again so the opener is not our child (nothing to reap later); the grandchild tells
@@ -218,6 +228,13 @@ bool Application::IsAllowedAddress(std::string_view url) {
 }
 
 void Application::SetAllowedAddressPrefixes(std::vector<std::string> prefixes) {
+    // The prefixes come from the project file: one of another scheme ("file:", "javascript:") or none
+    // ("--") would let such addresses, or options, through to the opener.
+    std::erase_if(prefixes, [](const std::string& prefix) {
+        std::string why = PrefixRefusal(prefix);
+        if (!why.empty()) LogWarning("open address: store prefix " + Shown(prefix) + " ignored: " + why);
+        return !why.empty();
+    });
     TheState().prefixes = std::move(prefixes);
 }
 

@@ -26,7 +26,8 @@ public:
     /// True when OpenURL would hand `url` on.
     static bool IsAllowedAddress(std::string_view url);
     /// Extra address prefixes (store addresses) that OpenURL accepts besides the three schemes; each
-    /// must itself start with an allowed scheme or a scheme followed by "://".
+    /// must start with "http://", "https://" or a store's own scheme ("market://", "itms-apps://",
+    /// "itms-appss://"); any other is ignored with a warning.
     static void SetAllowedAddressPrefixes(std::vector<std::string> prefixes);
     /// The default launcher: starts `argv` as a detached process (no shell, output to /dev/null); an
     /// error when the program cannot be started.

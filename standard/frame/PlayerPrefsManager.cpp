@@ -169,7 +169,11 @@ int32_t PlayerPrefsManager::BestScore() { return GetProperty("BestScore", 0); }
 void PlayerPrefsManager::BestScore(int32_t value) { SetProperty("BestScore", value); }
 int32_t PlayerPrefsManager::Exp() { return GetProperty("Exp", 0); }
 void PlayerPrefsManager::Exp(int32_t value) { SetProperty("Exp", value); }
-int32_t PlayerPrefsManager::MainRank() { return GetProperty("MainRank", 1); }
+int32_t PlayerPrefsManager::MainRank() {
+    // Ranks start at 1 and end one past the table; a stored rank outside (a damaged or edited store)
+    // would climb one rank per step or overflow the sums, so it reads as the nearest end.
+    return std::clamp(GetProperty("MainRank", 1), 1, maxMainRank + 1);
+}
 void PlayerPrefsManager::MainRank(int32_t value) { SetProperty("MainRank", value); }
 bool PlayerPrefsManager::FirstAccess() { return Flag("FirstAccess", true); }
 void PlayerPrefsManager::FirstAccess(bool value) { SetFlag("FirstAccess", value); }

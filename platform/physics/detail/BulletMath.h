@@ -4,6 +4,8 @@
 
 #include <LinearMath/btTransform.h>
 
+#include <cmath>
+
 #include "platform/core/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Node.h"
@@ -38,6 +40,16 @@ inline btTransform NodeFrame(const Node& node) {
 inline btTransform ColliderFrame(const Collider& c) {
     const Node& node = c.GetNode();
     return btTransform(ToBt(node.Rotation()), ToBt(node.TransformPoint(c.Center())));
+}
+
+inline bool IsFinite(vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+inline bool IsFinite(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return IsFinite(ToVec(t.getOrigin())) && IsFinite(ToVec(m[0])) && IsFinite(ToVec(m[1])) &&
+           IsFinite(ToVec(m[2]));
 }
 
 inline bool SameTransform(const btTransform& a, const btTransform& b) {

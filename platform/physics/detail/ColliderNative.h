@@ -22,7 +22,8 @@ struct ColliderNative {
     Rigidbody* owner = nullptr;
     vec3 dims{-1};  // the values the shape was built from (see ColliderShapes::Dims)
     bool dimsDirty = true;
-    bool queued = false;  // in the world's list of statics to place again
+    bool queued = false;      // in the world's list of statics to place again
+    bool outOfRange = false;  // left out of the world for a placement beyond the float range (logged once)
 };
 
 }  // namespace platform::detail

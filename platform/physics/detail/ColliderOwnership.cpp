@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/ColliderShapes.h"
@@ -109,13 +110,10 @@ BodyNative& ColliderOwnership::Ready(BodyNative& b) {
 }
 
 void ColliderOwnership::AddStatic(ColliderNative& c) {
-    ColliderShapes::Ensure(c);
     auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(c.shape.get());
     object->setUserPointer(c.collider);
     c.staticObject = std::move(object);
     PlaceStatic(c);
-    bullet.AddStatic(*c.staticObject);
     c.collider->GetNode().WatchMoves();
 }
 
@@ -145,19 +143,26 @@ void ColliderOwnership::NodeMoved(Node& node) {
 void ColliderOwnership::PlaceStatic(ColliderNative& c) {
     btCollisionObject& object = *c.staticObject;
     bool inWorld = object.getBroadphaseHandle() != nullptr;
-    if (ColliderShapes::Ensure(c) && inWorld) {
-        // A new shape needs a new broadphase entry.
-        bullet.RemoveStatic(object);
-        object.setCollisionShape(c.shape.get());
-        object.setWorldTransform(ColliderFrame(*c.collider));
-        bullet.AddStatic(object);
+    btTransform frame = ColliderFrame(*c.collider);
+    if (!IsFinite(frame) || !IsFinite(ColliderShapes::Dims(*c.collider))) {
+        // Bounds at infinity break the broadphase: the collider stays out until its node is back in range.
+        if (inWorld) bullet.RemoveStatic(object);
+        if (!c.outOfRange)
+            LogError("Physics: the collider on " + c.collider->GetNode().Path() +
+                     " is placed or scaled beyond the float range; it is left out of physics");
+        c.outOfRange = true;
         return;
     }
-    btTransform frame = ColliderFrame(*c.collider);
-    if (!SameTransform(frame, object.getWorldTransform())) {
-        object.setWorldTransform(frame);
-        if (inWorld) bullet.UpdateBounds(object);
-    }
+    c.outOfRange = false;
+    bool reshaped = ColliderShapes::Ensure(c);
+    if (reshaped && inWorld) bullet.RemoveStatic(object);  // a new shape needs a new broadphase entry
+    if (reshaped || !object.getCollisionShape()) object.setCollisionShape(c.shape.get());
+    bool moved = !SameTransform(frame, object.getWorldTransform());
+    if (moved) object.setWorldTransform(frame);
+    if (reshaped || !inWorld)
+        bullet.AddStatic(object);
+    else if (moved)
+        bullet.UpdateBounds(object);
 }
 
 void ColliderOwnership::SyncStatics() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -76,9 +77,10 @@ std::unique_ptr<btCollisionShape> ColliderShapes::Make(ColliderShape kind, vec3 
 
 bool ColliderShapes::Ensure(ColliderNative& c) {
     vec3 dims = Dims(*c.collider);
-    if (c.shape && dims == c.dims && !c.dimsDirty) return false;
+    // Bit for bit: a NaN never equals itself, and a shape rebuilt on every call frees the one in use.
+    bool same = c.shape && std::memcmp(&dims, &c.dims, sizeof dims) == 0;
     c.dimsDirty = false;
-    if (c.shape && dims == c.dims) return false;
+    if (same) return false;
     c.dims = dims;
     c.shape = Make(c.collider->Shape(), dims);
     c.shape->setUserPointer(c.collider);

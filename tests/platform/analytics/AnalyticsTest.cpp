@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,8 +66,59 @@ TEST_F(AnalyticsTest, AFailedWriteIsLoggedAndReturned) {
     LogCapture log;
     auto sent = Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 2");
     EXPECT_FALSE(sent);
+    EXPECT_TRUE(log.Contains("Analytics: cannot append the event: " + (dir / Analytics::fileName).string() +
+                             ": is a directory, not a file"));
+}
+
+TEST_F(AnalyticsTest, ATornLastLineIsEndedAndAWriteCutShortIsTakenBack) {
+    Analytics::Initialize();
+    fs::create_directories(dir);
+    const fs::path file = dir / Analytics::fileName;
+    std::ofstream(file) << R"({"time": "2026-01-01T00:00:00.000Z", "event": "progr)";  // a kill mid-line
+    ASSERT_TRUE(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 3"));
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["name"], "Stage 3");
+    fs::remove(file);
+    ASSERT_TRUE(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 3"));
+
+    // The file may grow by 20 bytes only: the next line is cut short, taken back and reported, and the
+    // game goes on (the limit's signal would otherwise end it).
+    EXPECT_EXIT(
+        {
+            auto before = fs::file_size(file);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            rlimit tight = limit;
+            tight.rlim_cur = before + 20;
+            setrlimit(RLIMIT_FSIZE, &tight);
+            LogCapture log;
+            bool refused = !Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 4");
+            setrlimit(RLIMIT_FSIZE, &limit);
+            bool takenBack = fs::file_size(file) == before;
+            bool logged = log.Lines().size() == 1 && log.Lines()[0].find("bytes fit") != std::string::npos;
+            bool next = bool(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 5"));
+            std::exit(refused && takenBack && logged && next ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    auto events = Lines();  // every line whole
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["name"], "Stage 5");
+}
+
+TEST_F(AnalyticsTest, APipeInPlaceOfTheLogIsRefusedWithoutWaiting) {
+    Analytics::Initialize();
+    fs::create_directories(dir);
+    const fs::path file = dir / Analytics::fileName;
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    LogCapture log;
+    EXPECT_FALSE(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 6"));
     EXPECT_TRUE(
-        log.Contains("Analytics: " + (dir / Analytics::fileName).string() + ": cannot append the event"));
+        log.Contains("Analytics: cannot append the event: " + file.string() + ": is a pipe, not a file"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/physics/QueryGeometry.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -180,6 +181,31 @@ TEST_F(QueryTest, StaticsFollowTheirNodesAndTheirSetters) {
     StepPhysics(1);
     ball.SetLocalScale({2, 2, 2});
     EXPECT_EQ(foundAt({5, 4 + 2.9f, 0}), 1) << "a new scale moves the centre and grows the radius";
+}
+
+TEST_F(QueryTest, AStaticBeyondTheFloatRangeStaysOutUntilItIsBackInRange) {
+    // Every value is finite, but the floor's world height is 1e43: beyond a float.
+    LogCapture log;
+    Node& stage = scene.CreateNode("Stage");
+    stage.SetLocalScale(vec3(1e5f));
+    Node& floor = Box("FarFloor", {0, 0, 0}, {20, 1, 4}, 0, &stage);
+    floor.SetLocalPosition({0, 1e38f, 0});
+    Node& ball = Sphere("Ball", {0, 3, 0}, 0.5f);
+    Body(ball);
+    StepPhysics(3);
+    floor.SetLocalPosition({0, 2e38f, 0});
+    StepPhysics(2);
+    EXPECT_EQ(
+        log.Count("Physics: the collider on Stage/FarFloor is placed or scaled beyond the float range; it "
+                  "is left out of physics"),
+        1);
+    std::array<Collider*, 2> buffer{};
+    EXPECT_EQ(Physics::OverlapSphere(scene, {0, 3, 0}, 5, buffer), 1) << "only the ball";
+    stage.SetLocalScale(vec3(1));
+    floor.SetLocalPosition({0, -10, 0});
+    StepPhysics(1);
+    EXPECT_EQ(Physics::OverlapSphere(scene, {0, -10, 0}, 0.1f, buffer), 1)
+        << "back in range, back in the world";
 }
 
 TEST_F(QueryTest, QueriesSeeNodesMovedSinceTheLastStep) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +221,14 @@ TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
     }
     const std::string otherShape = ReadBytes(StorePath());
     fs::remove(StorePath());
+    {
+        RawConnection other(StorePath());
+        other.Exec(
+            "CREATE TABLE accounts (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO accounts VALUES (1, "
+            "'a')");
+    }
+    const std::string foreign = ReadBytes(StorePath());
+    fs::remove(StorePath());
 
     struct Case {
         const char* name;
@@ -233,6 +242,7 @@ TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
         {"damaged pages behind an intact header", damaged},
         {"truncated database", realBytes.substr(0, realBytes.size() / 2)},
         {"database of another shape", otherShape},
+        {"another program's database", foreign},  // must not get our table nor the write-ahead log
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +270,43 @@ TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
         for (const fs::path& file : AsideFiles()) fs::remove(file);
         fs::remove(StorePath());
     }
+}
+
+TEST_F(SettingsStoreTest, ALinkToAnotherProgramsDatabaseIsMovedAsideAndItsTargetLeftAlone) {
+    const std::string target = (dir / "other.db").string();
+    {
+        RawConnection other(target);
+        other.Exec("CREATE TABLE notes (text)");
+    }
+    const std::string before = ReadBytes(target);
+    fs::create_symlink(target, StorePath());
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->SetInt("k", 1));
+    EXPECT_EQ(ReadBytes(target), before);
+    EXPECT_FALSE(fs::exists(target + "-wal"));
+    EXPECT_FALSE(fs::is_symlink(StorePath()));
+    ASSERT_EQ(AsideFiles().size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(AsideFiles()[0]));
+}
+
+TEST_F(SettingsStoreTest, AWritePastTheFileSizeLimitFailsAndThePlayGoesOn) {
+    EXPECT_EXIT(
+        {
+            auto store = OpenStore();
+            rlimit tight{};
+            getrlimit(RLIMIT_FSIZE, &tight);
+            tight.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &tight);
+            LogCapture log;
+            int failed = -1;
+            for (int i = 0; i < 400 && failed < 0; ++i)
+                if (!store->SetString("key" + std::to_string(i), std::string(1000, 'v'))) failed = i;
+            bool logged =
+                AnyLineContains(log, ": cannot write setting \"key" + std::to_string(failed) + "\"");
+            std::exit(failed > 0 && logged && store->GetString("key0") == std::string(1000, 'v') ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Faults that are not the file's content are reported, and the file is left where it is.

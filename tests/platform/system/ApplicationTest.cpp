@@ -32,14 +32,14 @@ protected:
 };
 
 TEST_F(ApplicationTest, AllowedAddressesReachTheOpenerAsOneArgument) {
-    Application::SetAllowedAddressPrefixes({"storeapp://details?id="});
+    Application::SetAllowedAddressPrefixes({"market://details?id="});
     const char* allowed[] = {
         "https://example.com/privacy/privacypolicy.htm",
         "http://example.com/a?b=c&d=e",
         "HTTPS://EXAMPLE.COM/",
         "mailto:someone@example.com?subject=Hi there",
         "https://example.com/it's \"quoted\" $(touch x); `y` | z",
-        "storeapp://details?id=com.example.game",
+        "market://details?id=com.example.game",
     };
     for (const char* url : allowed) {
         launched.clear();
@@ -50,7 +50,7 @@ TEST_F(ApplicationTest, AllowedAddressesReachTheOpenerAsOneArgument) {
 }
 
 TEST_F(ApplicationTest, OtherAddressesAreRefusedWithALogLine) {
-    Application::SetAllowedAddressPrefixes({"storeapp://details?id="});
+    Application::SetAllowedAddressPrefixes({"market://details?id="});
     const std::string refused[] = {
         "",
         "file:///etc/passwd",
@@ -61,7 +61,7 @@ TEST_F(ApplicationTest, OtherAddressesAreRefusedWithALogLine) {
         "https://",
         "httpsx://example.com",
         "https://example.com/\nsecond line",
-        "storeapp://other",
+        "market://other",
         "/usr/bin/xterm",
         std::string(9000, 'a').insert(0, "https://"),
     };
@@ -74,6 +74,20 @@ TEST_F(ApplicationTest, OtherAddressesAreRefusedWithALogLine) {
         EXPECT_EQ(log.Lines()[0].find('\n'), std::string::npos);
     }
     EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(ApplicationTest, StorePrefixesOfOtherSchemesAreIgnoredWithAWarning) {
+    LogCapture log;
+    Application::SetAllowedAddressPrefixes(
+        {"file:", "javascript:", "--", "-", "storeapp://", "market://details?id=", "itms-apps://apps/id"});
+    EXPECT_EQ(log.Lines().size(), 5u);
+    EXPECT_TRUE(
+        log.Contains("open address: store prefix \"file:\" ignored: only http, https and store "
+                     "(market, itms-apps) addresses may be allowed"));
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "--help", "-x", "storeapp://x"})
+        EXPECT_FALSE(Application::IsAllowedAddress(url)) << url;
+    for (const char* url : {"market://details?id=com.example.game", "itms-apps://apps/id42"})
+        EXPECT_TRUE(Application::IsAllowedAddress(url)) << url;
 }
 
 TEST_F(ApplicationTest, DefaultLauncherStartsTheProgramWithoutAShell) {

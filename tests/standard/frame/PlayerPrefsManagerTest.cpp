@@ -223,7 +223,10 @@ TEST_F(PlayerPrefsManagerTest, RankArithmetic) {
         {30, 2, -30, 0, 2, -25},  // experience falls, rank never does
         {INT32_MAX - 5, 1, 100, INT32_MAX, P::maxMainRank + 1,
          INT32_MAX - P::GetTotalMainRankExp(P::maxMainRank)},
-        {0, INT32_MAX, 10, 10, INT32_MAX, 10 - INT32_MAX},  // a tampered rank neither hangs nor overflows
+        // A tampered rank reads as the nearest end of the table: it neither hangs nor overflows.
+        {0, INT32_MAX, 10, 10, P::maxMainRank + 1, 10 - P::GetTotalMainRankExp(P::maxMainRank)},
+        {0, INT32_MIN, 10, 10, 1, 10},
+        {30, -7, 0, 30, 2, 5},
     };
     for (const Take& t : takes) {
         P::Exp(t.startExp);
