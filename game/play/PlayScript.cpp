@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "game/play/LivePlayer.h"
 #include "platform/assets/JsonTree.h"
 #include "platform/core/CheckedFile.h"
+#include "platform/core/ShownText.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {
@@ -55,8 +57,8 @@ public:
         if (found.empty()) {
             auto keys = value.Keys();
             return MakeError(keys.empty() ? std::string("is empty")
-                                          : "unknown step \"" + keys.front() +
-                                                "\" (wait, drag, tap, pointer, key or waitFor)");
+                                          : "unknown step " + platform::QuotedText(keys.front()) +
+                                                " (wait, drag, tap, pointer, key or waitFor)");
         }
         switch (step.kind) {
             case ScriptStep::Kind::Wait:
@@ -78,7 +80,7 @@ public:
 private:
     Result<void> Allow(std::set<std::string_view> allowed) {
         for (const std::string& key : value.Keys())
-            if (!allowed.count(key)) return MakeError("unknown field \"" + key + "\"");
+            if (!allowed.count(key)) return MakeError("unknown field " + platform::QuotedText(key));
         return {};
     }
     Result<void> Seconds(std::string_view key, float& out, bool required) {
@@ -94,9 +96,12 @@ private:
     }
     Result<void> Point(std::string_view key, platform::vec2& out) {
         JsonValue v = value.Get(key);
-        if (!v.IsArray() || v.Size() != 2 || !v.At(0).IsNumber() || !v.At(1).IsNumber() ||
-            !std::isfinite(v.At(0).Number()) || !std::isfinite(v.At(1).Number()))
-            return MakeError("\"" + std::string(key) + "\" needs [x, y]");
+        // A finite double beyond the float range would become an infinity, which a recording cannot write.
+        auto coordinate = [&](std::size_t i) {
+            return v.At(i).IsNumber() && std::fabs(v.At(i).Number()) <= std::numeric_limits<float>::max();
+        };
+        if (!v.IsArray() || v.Size() != 2 || !coordinate(0) || !coordinate(1))
+            return MakeError("\"" + std::string(key) + "\" needs [x, y] within the float range");
         out = platform::vec2(float(v.At(0).Number()), float(v.At(1).Number()));
         return {};
     }
@@ -116,7 +121,8 @@ private:
         auto name = Name("drag");
         if (!name) return MakeError(name.ErrorMessage());
         auto part = PartByName(*name);
-        if (!part) return MakeError("unknown body part \"" + *name + "\" (" + PartNames() + ")");
+        if (!part)
+            return MakeError("unknown body part " + platform::QuotedText(*name) + " (" + PartNames() + ")");
         step.part = *part;
         step.seconds = ScriptStep::kDefaultDragSeconds;
         step.relative = value.Has("by");
@@ -143,14 +149,14 @@ private:
         else if (*name == "up")
             step.phase = ScriptStep::Phase::Up;
         else
-            return MakeError("unknown pointer action \"" + *name + "\" (down, move or up)");
+            return MakeError("unknown pointer action " + platform::QuotedText(*name) + " (down, move or up)");
         return Point("at", step.at);
     }
     Result<void> Key() {
         if (auto ok = Allow({"key"}); !ok) return ok;
         auto name = Name("key");
         if (!name) return MakeError(name.ErrorMessage());
-        if (*name != "back") return MakeError("unknown key \"" + *name + "\" (back)");
+        if (*name != "back") return MakeError("unknown key " + platform::QuotedText(*name) + " (back)");
         step.key = platform::Key::Escape;
         return {};
     }
@@ -159,7 +165,9 @@ private:
         auto name = Name("waitFor");
         if (!name) return MakeError(name.ErrorMessage());
         auto event = WaitableEvent(*name);
-        if (!event) return MakeError("unknown event \"" + *name + "\" (clear, fail, posing, play or stage)");
+        if (!event)
+            return MakeError("unknown event " + platform::QuotedText(*name) +
+                             " (clear, fail, posing, play or stage)");
         step.event = *event;
         return Seconds("timeout", step.timeout, false);
     }
@@ -190,7 +198,7 @@ std::string ScriptStep::Describe() const {
             text += "drag " + std::string(LivePlayer::PartName(part));
             break;
         case Kind::Tap:
-            text += "tap " + element;
+            text += "tap " + platform::ShownText(element);
             break;
         case Kind::Pointer:
             text += "pointer";
@@ -213,7 +221,8 @@ Result<PlayScript> PlayScript::Parse(std::string_view source, std::string_view t
     if (!root.IsObject()) return MakeError(where + ": a script is an object, not " + root.KindName());
     for (const std::string& key : root.Keys())
         if (key != "window" && key != "stage" && key != "steps")
-            return MakeError(where + ": unknown field \"" + key + "\" (window, stage, steps)");
+            return MakeError(where + ": unknown field " + platform::QuotedText(key) +
+                             " (window, stage, steps)");
 
     PlayScript script;
     if (root.Has("window")) {

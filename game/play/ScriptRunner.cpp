@@ -9,6 +9,7 @@
 #include "game/play/LivePlayer.h"
 #include "game/play/PlayEventLog.h"
 #include "game/play/ScriptedBackend.h"
+#include "platform/core/ShownText.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -108,7 +109,7 @@ ScriptRunner::Progress ScriptRunner::Tap(const ScriptStep& step) {
         for (platform::Node* root : scene.Roots())
             if ((node = FindActiveBelow(*root, step.element))) break;
         auto* rect = node ? node->GetComponent<platform::RectTransform>() : nullptr;
-        if (!rect) return Fail(step, "no active UI element named \"" + step.element + "\"");
+        if (!rect) return Fail(step, "no active UI element named " + platform::QuotedText(step.element));
         auto corners = rect->GetWorldCorners();
         vec3 centre = (corners[0] + corners[2]) * 0.5f;
         // Overlay canvases are laid out in screen pixels; a world-space one is seen through the camera.
@@ -116,7 +117,8 @@ ScriptRunner::Progress ScriptRunner::Tap(const ScriptStep& step) {
         if (canvas && canvas->RootCanvas().renderMode == platform::RenderMode::WorldSpace) {
             platform::Camera* camera = platform::Camera::Main(scene);
             if (!camera)
-                return Fail(step, "no camera shows the world-space element \"" + step.element + "\"");
+                return Fail(step,
+                            "no camera shows the world-space element " + platform::QuotedText(step.element));
             centre = camera->WorldToScreenPoint(centre);
         }
         from = vec2(centre);
@@ -154,7 +156,7 @@ ScriptRunner::Progress ScriptRunner::Drag(const ScriptStep& step) {
                 on = other == BodyPart::None ? "another character's grip"
                                              : "the grip of " + std::string(LivePlayer::PartName(other));
             } else if (!hits.empty()) {
-                on = "UI element \"" + hits.front().node->Name() + "\"";
+                on = "UI element " + platform::QuotedText(hits.front().node->Name());
             }
             return Fail(step, "the press on its grip at " + Pixels(from) + " lands on " + on);
         }

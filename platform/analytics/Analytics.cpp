@@ -8,6 +8,7 @@
 
 #include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/store/SettingsStore.h"
 
 namespace platform {
@@ -75,7 +76,7 @@ void Analytics::Reset() {
 
 Result<void> Analytics::SendProgressionEvent(ProgressionStatus status, std::string_view name) {
     if (!IsInitialized()) {
-        LogWarning("Analytics: progression event \"" + std::string(name) + "\" sent before Initialize");
+        LogWarning("Analytics: progression event " + QuotedText(name) + " sent before Initialize");
         return MakeError("analytics not initialised");
     }
     std::string path = LogPath();

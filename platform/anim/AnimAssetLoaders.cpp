@@ -11,6 +11,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentChecks.h"
 #include "platform/assets/FieldReaders.h"
+#include "platform/core/ShownText.h"
 #include "platform/scene/Node.h"
 
 namespace platform {
@@ -45,7 +46,9 @@ Result<void> CheckAnimating(Component& component) {
             if (Result<void> r = CheckClip(clip, component.GetNode(), "clip "); !r) return r;
     } else if (auto* animator = dynamic_cast<Animator*>(&component); animator && animator->controller) {
         for (const AnimatorController::State& s : animator->controller->states)
-            if (Result<void> r = CheckClip(s.clip, component.GetNode(), "state \"" + s.name + "\" clip "); !r)
+            if (Result<void> r =
+                    CheckClip(s.clip, component.GetNode(), "state " + QuotedText(s.name) + " clip ");
+                !r)
                 return r;
     }
     return {};

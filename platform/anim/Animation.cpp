@@ -1,6 +1,7 @@
 #include "platform/anim/Animation.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/scene/Node.h"
 #include "platform/time/Time.h"
 
@@ -17,8 +18,8 @@ bool Animation::BindClip(const std::shared_ptr<AnimationClip>& added) {
         if (&b->Clip() == added.get()) return true;
     Result<ClipBinding> bound = ClipBinding::Bind(added, GetNode());
     if (!bound) {
-        LogError("Animation: " + GetNode().Path() + ": clip \"" + added->name +
-                 "\": " + bound.ErrorMessage());
+        LogError("Animation: " + GetNode().Path() + ": clip " + QuotedText(added->name) + ": " +
+                 bound.ErrorMessage());
         return false;
     }
     bindings.push_back(std::make_unique<ClipBinding>(std::move(bound.Value())));

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/scene/Node.h"
 #include "platform/time/Time.h"
 
@@ -24,8 +25,8 @@ void Animator::Bind() {
             if (bound)
                 binding = std::make_unique<ClipBinding>(std::move(bound.Value()));
             else
-                LogError("Animator: " + GetNode().Path() + ": state \"" + s.name +
-                         "\": " + bound.ErrorMessage());
+                LogError("Animator: " + GetNode().Path() + ": state " + QuotedText(s.name) + ": " +
+                         bound.ErrorMessage());
         }
         bindings.push_back(std::move(binding));
     }
@@ -48,8 +49,7 @@ int Animator::TriggerIndex(std::string_view name, const char* operation) {
     if (bound != controller.get()) Bind();
     int index = controller ? controller->FindTrigger(name) : -1;
     if (index < 0 || std::size_t(index) >= triggers.size())
-        LogWarning("Animator: " + GetNode().Path() + ": " + operation + ": no trigger \"" +
-                   std::string(name) + "\"");
+        LogWarning("Animator: " + GetNode().Path() + ": " + operation + ": no trigger " + QuotedText(name));
     return std::size_t(index) < triggers.size() ? index : -1;
 }
 
@@ -71,8 +71,7 @@ bool Animator::Play(std::string_view name) {
     int index = controller ? controller->FindState(name) : -1;
     if (index < 0 || !IsActiveAndEnabled()) {
         LogWarning("Animator: " + GetNode().Path() + ": Play: " +
-                   (index < 0 ? "no state \"" + std::string(name) + "\""
-                              : std::string("the animator is not active")));
+                   (index < 0 ? "no state " + QuotedText(name) : std::string("the animator is not active")));
         return false;
     }
     Enter(index);

@@ -10,6 +10,7 @@
 #include "platform/assets/ProjectSettings.h"
 #include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 
 namespace platform {
 
@@ -142,7 +143,7 @@ Result<Node*> AssetDatabase::LoadTemplate(std::string_view name) {
                      " levels (from " + s.loading.front() + ")"};
     std::string file = std::string(name) + ".json";
     Result<std::string> text = ReadFile(file);
-    if (!text) return Error{"missing template \"" + std::string(name) + "\" (" + text.ErrorMessage() + ")"};
+    if (!text) return Error{"missing template " + QuotedText(name) + " (" + text.ErrorMessage() + ")"};
     Scene& store = TemplateStore();
     s.loading.emplace_back(name);
     Result<Node*> built = ContentLoader::LoadTree(file, text.Value(), store);
@@ -159,7 +160,7 @@ Result<std::string> AssetDatabase::LoadText(std::string_view name) {
     std::string file(name);
     if (!std::filesystem::is_regular_file(path.Value(), ec)) file += ".txt";
     Result<std::string> text = ReadFile(file);
-    if (!text) return Error{"missing text resource \"" + std::string(name) + "\""};
+    if (!text) return Error{"missing text resource " + QuotedText(name)};
     return text;
 }
 
@@ -172,12 +173,12 @@ Result<std::shared_ptr<void>> AssetDatabase::Load(std::type_index type, std::str
     auto key = std::pair{type, std::string(name)};
     if (auto it = s.assets.find(key); it != s.assets.end()) return it->second;
     auto loader = s.loaders.find(type);
-    if (loader == s.loaders.end()) return Error{"no loader for assets like \"" + std::string(name) + "\""};
+    if (loader == s.loaders.end()) return Error{"no loader for assets like " + QuotedText(name)};
     Result<std::filesystem::path> path = PathOf(name);
     if (!path) return Error{path.ErrorMessage()};
     Result<std::shared_ptr<void>> made = loader->second(name);
     if (!made) return made;
-    if (!made.Value()) return Error{"missing asset \"" + std::string(name) + "\""};
+    if (!made.Value()) return Error{"missing asset " + QuotedText(name)};
     s.assets.emplace(std::move(key), made.Value());
     return made;
 }

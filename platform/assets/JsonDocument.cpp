@@ -3,6 +3,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/ShownText.h"
+
 namespace platform {
 
 namespace {
@@ -176,9 +178,7 @@ std::string JsonDocument::Excerpt(const Value& value) {
 }
 
 std::string JsonDocument::Quote(std::string_view text) {
-    std::string shown(text.substr(0, kMaxExcerpt + 1));
-    if (Cut(shown, kMaxExcerpt)) shown += "...";
-    return Dump(Value(shown));
+    return QuotedText(text, kMaxExcerpt);
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include "platform/core/CheckedFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +44,7 @@ constexpr auto openRetryPause = std::chrono::milliseconds(5);
 constexpr size_t loggedKeyBytes = 80;
 
 std::string Quoted(std::string_view key) {
-    if (key.size() <= loggedKeyBytes) return "\"" + std::string(key) + "\"";
-    return "\"" + std::string(key.substr(0, loggedKeyBytes)) + "...\"";
+    return QuotedText(key, loggedKeyBytes);
 }
 
 // Binds text without copying: every statement is stepped and reset inside the call that bound it.

@@ -17,6 +17,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
 
@@ -43,13 +44,7 @@ State& TheState() {
 }
 
 std::string Shown(std::string_view url) {
-    std::string out;
-    for (char c : url.substr(0, loggedAddressBytes)) {
-        auto byte = static_cast<unsigned char>(c);
-        out += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    if (url.size() > loggedAddressBytes) out += "...";
-    return "\"" + out + "\"";
+    return QuotedText(url, loggedAddressBytes);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

@@ -8,6 +8,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/JsonDocument.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -36,7 +37,7 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::MakeSized(std::string name, ve
         vec2 hi = d.rect.Max();
         if (d.rect.size.x <= 0 || d.rect.size.y <= 0 || d.rect.min.x < 0 || d.rect.min.y < 0 ||
             hi.x > pictureSize.x || hi.y > pictureSize.y)
-            return Error{atlas->name + ": sprite \"" + d.name + "\" does not lie inside the picture"};
+            return Error{atlas->name + ": sprite " + QuotedText(d.name) + " does not lie inside the picture"};
         atlas->sprites.push_back(std::make_unique<Sprite>(std::move(d.name), *atlas, d.rect, d.pivot));
     }
     return atlas;
@@ -112,7 +113,7 @@ Result<std::vector<SpriteAtlas::SpriteDef>> SpriteAtlas::ParseList(std::string_v
             return Error{where + "expected \"rect\": [x, y, width, height]"};
         if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + r[2] > double(pictureSize.x) ||
             r[1] + r[3] > double(pictureSize.y))
-            return Error{where + "sprite \"" + spriteName + "\" does not lie inside the picture"};
+            return Error{where + "sprite " + QuotedText(spriteName) + " does not lie inside the picture"};
         SpriteDef d;
         d.name = spriteName;
         float x = float(r[0]), y = float(r[1]), w = float(r[2]), h = float(r[3]);

@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/FieldReaders.h"
+#include "platform/core/ShownText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -32,7 +33,7 @@ Result<std::shared_ptr<Sprite>> LoadSprite(std::string_view name) {
                      std::string(atlasName) + "#name\""};
     }
     if (auto sprite = atlas.Value()->GetSprite(spriteName)) return sprite;
-    return Error{std::string(name) + ": no sprite \"" + std::string(spriteName) + "\" in the atlas"};
+    return Error{std::string(name) + ": no sprite " + QuotedText(spriteName) + " in the atlas"};
 }
 
 Result<std::shared_ptr<Font>> LoadFont(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "standard/frame/SingleInstance.h"
@@ -38,8 +39,8 @@ void SpriteAtlasManager::OnDestroy() {
 std::shared_ptr<platform::Sprite> SpriteAtlasManager::GetSprite(std::string_view name) const {
     if (auto found = spriteList.find(name); found != spriteList.end()) return found->second;
     platform::LogWarning(
-        GetNode().Path() + ": SpriteAtlasManager: no sprite \"" + std::string(name) + "\" in " +
-        (spriteAtlas ? "atlas \"" + spriteAtlas->Name() + "\"" : std::string("an unset atlas")));
+        GetNode().Path() + ": SpriteAtlasManager: no sprite " + platform::QuotedText(name) + " in " +
+        (spriteAtlas ? "atlas " + platform::QuotedText(spriteAtlas->Name()) : std::string("an unset atlas")));
     return nullptr;
 }
 

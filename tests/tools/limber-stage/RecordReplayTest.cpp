@@ -116,5 +116,19 @@ TEST(PlayScriptTest, ScriptsWrittenOutReadBackTheSame) {
     EXPECT_EQ(again->stage, 3);
 }
 
+// Names from a script reach messages cut short and with their control characters escaped.
+TEST(PlayScriptTest, AHugeOrHiddenNameInABadScriptGivesAShortPlainMessage) {
+    std::string name = "\u202E" + std::string(3u << 20, 'x');
+    auto read = PlayScript::Parse("script", R"({ "steps": [ { ")" + name + R"(": 1 } ] })");
+    ASSERT_FALSE(read);
+    EXPECT_LT(read.ErrorMessage().size(), 300u);
+    EXPECT_NE(read.ErrorMessage().find("step 1: unknown step \"\\u202Exxx"), std::string::npos)
+        << read.ErrorMessage().substr(0, 300);
+    auto nul = PlayScript::Parse("script", R"({ "steps": [ { "key": "back\u0000" } ] })");
+    ASSERT_FALSE(nul);
+    EXPECT_NE(nul.ErrorMessage().find("unknown key \"back\\u0000\""), std::string::npos)
+        << nul.ErrorMessage();
+}
+
 }  // namespace
 }  // namespace game

@@ -84,6 +84,7 @@ TEST_F(StageToolTest, ScriptsThatCannotBeReadExitWithTwoAndNameTheStep) {
         {R"({ "steps": [ { "drag": "Head", "to": [0, 1], "secnds": 1 } ] })", 2,
          "step 1: unknown field \"secnds\""},
         {R"({ "steps": [ { "drag": "Head", "to": [0] } ] })", 2, "step 1: \"to\" needs [x, y]"},
+        {R"({ "steps": [ { "pointer": "move", "at": [1e39, 0] } ] })", 2, "step 1: \"at\" needs [x, y]"},
         {R"({ "steps": [ { "wait": -1 } ] })", 2, "step 1: \"wait\" needs seconds"},
         {R"({ "stage": 0, "steps": [] })", 2, "\"stage\" needs a stage number"},
         {R"({ "window": [1080], "steps": [] })", 2, "\"window\" needs [width, height]"},
