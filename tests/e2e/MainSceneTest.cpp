@@ -12,6 +12,9 @@
 #include "platform/ik/FabrikSolver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Layers.h"
 #include "platform/time/Time.h"
 #include "standard/util/CollisionDetector.h"
 #include "tests/e2e/MainSceneFixture.h"
@@ -80,6 +83,32 @@ TEST_F(MainSceneTest, ThePreviewSettlesItsPoseAfterEachResetAndThenDoesNoIk) {
         game.mainScene->Restart();
         game.Run(0.3f);
     }
+}
+
+// The preview stands in the stage's target pose beside the player: each check point's part of the
+// preview sits at that point moved by the preview's own offset from the player, and the preview is
+// drawn only by the preview camera (its layer), never by the main one.
+TEST_F(MainSceneTest, ThePreviewHoldsEachTargetPartAtItsPointMovedToThePreviewAndIsOnItsOwnLayer) {
+    Load();
+    Stage& stage = game.LiveStage();
+    ActorNew* preview = game.TheWorld().LivePreviewActor();
+    ActorNew* player = game.TheWorld().GetPlayerActor();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(stage.checkPointsSet, nullptr);
+    ASSERT_FALSE(stage.checkPointsSet->checkPoints.empty()) << "stage 1 is a check point stage";
+    vec3 offset = preview->GetNode().Position() - player->GetNode().Position();
+    ASSERT_GT(glm::length(offset), 1.0f) << "the preview stands away from the player";
+    for (CheckPoint* point : stage.checkPointsSet->checkPoints) {
+        platform::Node* part = preview->GetHandle(point->type);
+        ASSERT_NE(part, nullptr);
+        EXPECT_LT(glm::length(part->Position() - (point->GetNode().Position() + offset)), 1e-3f)
+            << point->GetNode().Name();
+    }
+    int previewLayer = platform::Layers::NameToLayer("Preview");
+    ASSERT_GE(previewLayer, 0);
+    EXPECT_EQ(preview->GetNode().Layer(), previewLayer);
+    EXPECT_NE(player->GetNode().Layer(), previewLayer);
 }
 
 TEST_F(MainSceneTest, StartButtonWaitsForTheFirstReleaseOfAGrip) {
@@ -153,6 +182,18 @@ TEST_F(MainSceneTest, ACheckPointStagePosedIntoItsStarClearsAndAdvances) {
     EXPECT_NE(lines[0].find("\"status\":\"complete\""), std::string::npos) << lines[0];
     EXPECT_NE(game.FindActive("IrisFinish"), nullptr);
     EXPECT_EQ(game.FindActive("PlayScreen"), nullptr);
+    // The hole closes on the player's mouth as the main camera shows it, not on the screen's middle.
+    ASSERT_NE(game.mainScene->irisFinish, nullptr);
+    ASSERT_NE(game.mainScene->irisFinish->maskPoint, nullptr);
+    Node* mouth = scene.FindWithTag("KissPoint");
+    Camera* camera = Camera::Main(scene);
+    ASSERT_NE(mouth, nullptr);
+    ASSERT_NE(camera, nullptr);
+    vec3 onScreen = camera->WorldToScreenPoint(mouth->Position());
+    vec3 hole = game.mainScene->irisFinish->maskPoint->GetNode().Position();
+    EXPECT_LT(glm::length(vec2(hole) - vec2(onScreen)), 0.02f * float(Screen::height));
+    EXPECT_GT(glm::length(vec2(onScreen) - vec2(Screen::width, Screen::height) * 0.5f), 0.05f * float(Screen::height))
+        << "the mouth sits off the screen's middle, so a hole forced there would show";
 
     // The overlay's next control restarts on stage 2.
     game.Run(1.2f);
