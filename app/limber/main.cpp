@@ -112,6 +112,7 @@ int RunScript(const game::PlayScript& script, const limber::CommandLine& cl, pla
         if (status == game::ScriptRunner::Status::Done && !cl.frames) break;
         engine.Step(frame == 0 ? 0.0f : backend.NextFrameSeconds());
         events.AfterFrame();
+        events.ReleaseBefore(runner.EventsRead());  // the events file keeps them; memory need not
     }
     events.End(game::MainScene::StoredStageNumber());
     if (!failure.empty()) return Fail(kStepFailed, cl.input + ": " + failure);

@@ -79,6 +79,13 @@ void PlayEventLog::End(int storedStageNumber) {
     Add(PlayEvent::End, storedStageNumber);
 }
 
+void PlayEventLog::ReleaseBefore(std::size_t i) {
+    while (released < i && !entries.empty()) {
+        entries.pop_front();
+        ++released;
+    }
+}
+
 void PlayEventLog::Add(PlayEvent event, double value) {
     entries.push_back({event, platform::Time::frameCount, platform::Time::time, value});
     if (!file) return;

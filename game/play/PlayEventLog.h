@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "game/play/PlayEvent.h"
 #include "platform/core/Result.h"
@@ -48,14 +48,23 @@ public:
     /// The last entry: the run is over, with this stored stage number.
     void End(int storedStageNumber);
 
-    const std::vector<Entry>& Entries() const { return entries; }
+    /// Entries added so far, those let go included; entry i (0-based over the run) is At(i).
+    std::size_t Count() const { return released + entries.size(); }
+    /// Entry `i`, one of those still held (FirstHeld() <= i < Count()).
+    const Entry& At(std::size_t i) const { return entries[i - released]; }
+    /// The first entry still held.
+    std::size_t FirstHeld() const { return released; }
+    /// Lets go of the entries before `i`, which their reader is done with (the file has them all), so
+    /// a long scripted run holds only what its runner has not read yet.
+    void ReleaseBefore(std::size_t i);
     /// The entry as its log line (no newline).
     static std::string Line(const Entry& entry);
 
 private:
     void Add(PlayEvent event, double value = 0);
 
-    std::vector<Entry> entries;
+    std::deque<Entry> entries;
+    std::size_t released = 0;  // entries let go from the front
     std::FILE* file = nullptr;
     MainScene* mainScene = nullptr;
     PlayScreen* playScreen = nullptr;  // looked up once: the registry's lookup by type name is not cheap

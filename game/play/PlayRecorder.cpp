@@ -35,15 +35,14 @@ void PlayRecorder::Begin(PlayScript::WindowSize window, int stageNumber) {
     posing.event = PlayEvent::Posing;
     script.steps.push_back(posing);
     lastStepEnd = platform::Time::time;
-    firstEntry = log.Entries().size();
+    firstEntry = log.Count();
 }
 
 void PlayRecorder::AddWaitUntil(double time) {
     if (script.steps.size() == 1) {
-        const auto& entries = log.Entries();
-        for (std::size_t i = firstEntry; i < entries.size(); ++i)
-            if (entries[i].event == PlayEvent::Posing) {
-                lastStepEnd = entries[i].time;
+        for (std::size_t i = std::max(firstEntry, log.FirstHeld()); i < log.Count(); ++i)
+            if (log.At(i).event == PlayEvent::Posing) {
+                lastStepEnd = log.At(i).time;
                 break;
             }
     }
@@ -110,11 +109,10 @@ void PlayRecorder::AfterFrame() {
 PlayScript PlayRecorder::Script() const {
     PlayScript out = script;
     // The verdict of the last submitted pose, if it came.
-    const auto& entries = log.Entries();
-    auto play = std::find_if(entries.rbegin(), entries.rend(),
-                             [](const PlayEventLog::Entry& e) { return e.event == PlayEvent::Play; });
-    for (auto it = play.base(); play != entries.rend() && it != entries.end(); ++it)
-        if (IsResult(it->event)) {
+    std::size_t play = log.Count();
+    while (play > log.FirstHeld() && log.At(play - 1).event != PlayEvent::Play) --play;
+    for (std::size_t i = play; play > log.FirstHeld() && i < log.Count(); ++i)
+        if (const PlayEventLog::Entry* it = &log.At(i); IsResult(it->event)) {
             ScriptStep wait;
             wait.kind = ScriptStep::Kind::WaitFor;
             wait.event = it->event;

@@ -180,9 +180,8 @@ ScriptRunner::Progress ScriptRunner::Drag(const ScriptStep& step) {
 
 ScriptRunner::Progress ScriptRunner::WaitFor(const ScriptStep& step) {
     if (frameInStep++ == 0) stepEndTime = platform::Time::time + step.timeout;
-    const auto& entries = log.Entries();
-    for (; eventCursor < entries.size(); ++eventCursor) {
-        const PlayEventLog::Entry& e = entries[eventCursor];
+    for (eventCursor = std::max(eventCursor, log.FirstHeld()); eventCursor < log.Count(); ++eventCursor) {
+        const PlayEventLog::Entry& e = log.At(eventCursor);
         if (e.event == step.event) {
             ++eventCursor;
             return Progress::Next;

@@ -36,6 +36,8 @@ public:
     const std::string& Failure() const { return failure; }
     /// The step being played (1-based); past the last when done.
     std::size_t StepNumber() const { return current + 1; }
+    /// Log entries read so far: those before this are never read again.
+    std::size_t EventsRead() const { return eventCursor; }
 
 private:
     enum class Progress { NeedsFrame, Next, Failed };

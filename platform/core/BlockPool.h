@@ -47,7 +47,8 @@ public:
         return ::operator new(size, align);
     }
     static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+        (void)size;  // the unsized form: clang declares the sized one only with -fsized-deallocation
+        ::operator delete(block, align);
     }
 
 protected:

@@ -103,6 +103,9 @@ int PhysicsWorld::ObjectCount() const {
 long long PhysicsWorld::StepCount() const {
     return impl->steps;
 }
+int PhysicsWorld::ClothCollisionCells() const {
+    return impl->cloths.CollisionCells();
+}
 
 // --- queries -----------------------------------------------------------------------------------------------
 

@@ -58,6 +58,8 @@ public:
     int ObjectCount() const;
     /// Steps taken so far.
     long long StepCount() const;
+    /// Collision cells cached for the cloths; for tests and tools (they must not pile up over restarts).
+    int ClothCollisionCells() const;
 
     // Hooks of the physics components.
     void AddCollider(Collider& collider);

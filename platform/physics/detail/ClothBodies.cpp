@@ -79,6 +79,14 @@ void ClothBodies::Destroy(ClothNative& c) {
     bullet.World().removeSoftBody(c.soft);
     delete c.soft;
     c.soft = nullptr;
+    // The distance cells cloth collision caches per collider shape are never collected on their own, and
+    // shapes rebuilt each attempt leave theirs behind: a cloth that goes (or restarts) clears them, and
+    // the cloths that stay build what they touch again.
+    bullet.SoftInfo().m_sparsesdf.Reset();
+}
+
+int ClothBodies::CollisionCells() {
+    return bullet.SoftInfo().m_sparsesdf.ncells;
 }
 
 void ClothBodies::Pin(float seconds) {

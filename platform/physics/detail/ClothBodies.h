@@ -30,6 +30,8 @@ public:
     void Pin(float seconds);
     /// After the step: pinned particles are put exactly at their node's pose.
     void SnapPinned();
+    /// Distance cells cached for cloth collision (cleared when a cloth goes).
+    int CollisionCells();
 
 private:
     void Create(ClothNative& c);

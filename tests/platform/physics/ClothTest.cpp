@@ -74,5 +74,25 @@ TEST_F(ClothTest, CollidesWithTheCharacterAndWithStatics) {
     }
 }
 
+// A cape restarted at every attempt over a body whose shapes are rebuilt each time (a new size) keeps no
+// collision cells from the attempts before: over a long play they would only pile up.
+TEST_F(ClothTest, RestartsOverRebuiltShapesLeaveNoCollisionCellsBehind) {
+    Node& actor = scene.CreateNode("Actor");
+    Body(actor, true);
+    Node& back = Box("Back", {0, 2.5f, 0.6f}, {2, 0.2f, 1}, 0, &actor);
+    Cloth& cloth = FlatCape({0, 3, 0});
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    int most = 0;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        back.GetComponent<BoxCollider>()->SetSize({2 + 0.01f * float(attempt), 0.2f, 1});
+        cloth.GetNode().SetActive(false);
+        cloth.GetNode().SetActive(true);
+        StepPhysics(20);
+        ASSERT_GT(world.ClothCollisionCells(), 0) << "the cape touches the body";
+        if (attempt == 1) most = world.ClothCollisionCells();
+        if (attempt > 1) EXPECT_LE(world.ClothCollisionCells(), most) << "attempt " << attempt;
+    }
+}
+
 }  // namespace
 }  // namespace limber::testing

@@ -57,10 +57,10 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
         ASSERT_TRUE(game.Drag(c.part, c.to, 0.4f));
         game.Run(0.2f);
         ASSERT_TRUE(game.Tap("StartButton", c.quickStart));
-        std::size_t seen = events.Entries().size();
+        std::size_t seen = events.Count();
         auto judged = [&] {
-            for (std::size_t i = seen; i < events.Entries().size(); ++i)
-                if (IsResult(events.Entries()[i].event)) return true;
+            for (std::size_t i = seen; i < events.Count(); ++i)
+                if (IsResult(events.At(i).event)) return true;
             return false;
         };
         for (int i = 0; i < 600 && !judged(); ++i) game.Step();
@@ -91,6 +91,30 @@ TEST_F(RecordReplayTest, ARecordedAttemptReplaysToTheSameVerdict) {
         EXPECT_EQ(replay.cleared, c.verdict == PlayEvent::Clear) << replay.reason << "\n" << script.ToJson();
     }
     engine.endOfFrameHook = nullptr;
+}
+
+// A long scripted run lets go of the events its runner has read; the events file still has every one.
+TEST_F(RecordReplayTest, EventsLetGoStayInTheFileAndLaterOnesAreStillHeld) {
+    PlayEventLog events;
+    const std::filesystem::path file = dataDir / "events.jsonl";
+    ASSERT_TRUE(events.WriteTo(file.string()));
+    ASSERT_TRUE(game.Load());
+    ASSERT_TRUE(events.Attach(scene));
+    engine.endOfFrameHook = [&] { events.AfterFrame(); };
+    game.Run(logoSeconds + 0.5f);
+    const std::size_t seen = events.Count();
+    ASSERT_GE(seen, 2u);  // the stage and the play screen
+    events.ReleaseBefore(seen);
+    EXPECT_EQ(events.FirstHeld(), seen);
+    game.mainScene->Restart();
+    game.Run(0.5f);
+    ASSERT_GT(events.Count(), seen);
+    EXPECT_EQ(events.At(seen).event, PlayEvent::Stage);
+    engine.endOfFrameHook = nullptr;
+    std::ifstream in(file);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, events.Count());
 }
 
 // What a recording is written as reads back as the same steps.
