@@ -182,7 +182,7 @@ Result<void> StageEditor::Rebuild(const std::optional<HandlePose>& pose) {
 platform::Routine StageEditor::RestorePoseRoutine(HandlePose pose) {
     // The stage resets its character a moment after it is shown (and, the first time, after the main
     // scene's first frames); the pose goes back after that.
-    co_await platform::WaitForSeconds(World::kInitStageDelay + 0.1f);
+    co_await platform::WaitForSeconds{World::kInitStageDelay + 0.1f};
     co_await platform::NextFrame{};
     ActorNew* player = live ? live->playerActor : nullptr;
     if (!player) co_return;
