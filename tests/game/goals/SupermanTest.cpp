@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/character/ActorNew.h"
 #include "game/goals/Superman.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Cloth.h"
 #include "platform/physics/Rigidbody.h"
@@ -72,9 +77,13 @@ TEST_F(SupermanTest, EachBackgroundWrapsThirtyUpOnceTheFlyerIsFifteenAbove) {
     body->SetKinematic(false);
     body->SetUseGravity(false);
     superman->StartRoutine(superman->BackgroundRoutine());
-    // Exactly 15 above the lowest piece (7): it moves at the next physics step, once.
-    flyer->SetPosition(vec3(0, 22, 0));
+    // Just under 15 above the lowest piece (7): it stays.
+    flyer->SetPosition(vec3(0, 21.99f, 0));
     body->SetKinematic(true);  // held in place so the heights are exact
+    Step(1, kStep);
+    EXPECT_EQ(Height(0), 7.0f);
+    // Exactly 15 above: it moves at the next physics step, once.
+    flyer->SetPosition(vec3(0, 22, 0));
     Step(1, kStep);
     EXPECT_EQ(Height(0), 37.0f);
     EXPECT_EQ(Height(1), 17.0f);
@@ -97,6 +106,50 @@ TEST_F(SupermanTest, EachBackgroundWrapsThirtyUpOnceTheFlyerIsFifteenAbove) {
     superman->Init();  // a retry starts over
     EXPECT_EQ(Height(0), 7.0f);
     EXPECT_EQ(Height(2), 27.0f);
+}
+
+// The fixture's flyer leans 20 degrees, so its cape, made along the leaning node, swings away from its
+// rest shape as soon as it hangs under gravity.
+TEST_F(SupermanTest, InitStartsTheCapeAgainFromItsRestShape) {
+    superman->Init();
+    superman->StartCheckPose();
+    Step(25, kStep);
+    auto farthestFromRest = [&] {
+        float farthest = 0;
+        for (int i = 0; i < cape->VertexCount(); ++i)
+            farthest = std::max(farthest, glm::distance(cape->Vertex(i),
+                                                        cape->GetNode().TransformPoint(cape->RestVertex(i))));
+        return farthest;
+    };
+    ASSERT_GT(cape->VertexCount(), 0);
+    ASSERT_GT(farthestFromRest(), 0.05f);
+    superman->Init();  // a retry
+    EXPECT_LT(farthestFromRest(), 1e-4f);
+}
+
+// The character as its template makes it, with the controller on its node as a flying stage puts it.
+class SupermanActorTest : public limber::testing::EngineFixture {};
+
+TEST_F(SupermanActorTest, BothFeetHandlesStayWhereTheyWereAtStartWhileTheBodyRises) {
+    AssetDatabase::Project();
+    const char* flyer =
+        R"({ "template": "characters/Actor", "name": "Player", "components": [ { "type": "Superman" } ] })";
+    auto loaded = ContentLoader::LoadTree("test/Flyer.json", flyer, scene);
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    Node& player = *loaded.Value();
+    auto& actor = *player.GetComponent<ActorNew>();
+    Step(2);  // the transplant
+    Node* feet[] = {actor.GetHandle(BodyPart::FootLeft), actor.GetHandle(BodyPart::FootRight)};
+    ASSERT_NE(feet[0], nullptr);
+    ASSERT_NE(feet[1], nullptr);
+    ASSERT_TRUE(feet[0]->IsChildOf(player));  // left alone, they would rise with it
+    const vec3 held[] = {feet[0]->Position(), feet[1]->Position()};
+    const float startY = player.Position().y;
+    actor.StartPlay();
+    player.GetComponent<Superman>()->StartCheckPose();
+    Step(15, 0.02f);
+    EXPECT_GT(player.Position().y - startY, 2.5f);
+    for (int i = 0; i < 2; ++i) limber::testing::ExpectNear(feet[i]->Position(), held[i], 1e-4f);
 }
 
 }  // namespace
