@@ -1,13 +1,15 @@
 // The game headless through its real main scene. One whole attempt of the starter check point stage
-// (reset, scripted drags, start, judged physics to the verdict): milliseconds per attempt and its speed
-// over real time. A steady posing frame (a grip held and moving) and a frame of the judged fall after
-// start: microseconds (the Time column) and heap allocations. The attempt's wall time includes the
+// (reset, scripted drags, start, judged physics to the verdict): CPU milliseconds per attempt, the
+// worst attempt, heap allocations per attempt and its speed over real time, with the first attempt after
+// the title apart. A steady posing frame (a grip held and moving) and a frame of the judged fall after
+// start: microseconds (the Time column) and heap allocations. The attempt's time includes the
 // durable settings write of its clear (a committed SQLite transaction in the temporary folder);
 // TMPDIR=/dev/shm leaves that write's disk wait out and shows the game's own cost.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -82,18 +84,40 @@ struct Game {
     }
 };
 
+// This thread's CPU seconds: a round preempted by another program's work is not charged for the wait.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_CheckPointAttempt(benchmark::State& state) {
     Game game;
+    // The first attempt after the title grows what later ones reuse; it is shown apart.
+    long long firstAllocations = bench::AllocationCount();
+    double firstBegin = ThreadCpuSeconds();
+    game.Attempt();
+    state.counters["first_ms"] = 1000 * (ThreadCpuSeconds() - firstBegin);
+    state.counters["first_allocs"] = double(bench::AllocationCount() - firstAllocations);
     double gameSeconds = 0;
-    double realSeconds = 0;
+    double cpuSeconds = 0;
+    double worstSeconds = 0;
+    long long allocations = 0;
     for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
+        long long allocationsBefore = bench::AllocationCount();
+        double begin = ThreadCpuSeconds();
         gameSeconds += game.Attempt();
-        realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        double spent = ThreadCpuSeconds() - begin;
+        allocations += bench::AllocationCount() - allocationsBefore;
+        cpuSeconds += spent;
+        worstSeconds = std::max(worstSeconds, spent);
     }
-    state.counters["ms_per_attempt"] = 1000 * realSeconds / double(state.iterations());
-    state.counters["times_real_time"] = gameSeconds / realSeconds;
-    state.counters["game_s_per_attempt"] = gameSeconds / double(state.iterations());
+    double attempts = double(state.iterations());
+    state.counters["ms_per_attempt"] = 1000 * cpuSeconds / attempts;
+    state.counters["worst_ms"] = 1000 * worstSeconds;
+    state.counters["allocs_per_attempt"] = double(allocations) / attempts;
+    state.counters["times_real_time"] = gameSeconds / cpuSeconds;
+    state.counters["game_s_per_attempt"] = gameSeconds / attempts;
 }
 BENCHMARK(BM_CheckPointAttempt)->Unit(benchmark::kMillisecond)->Iterations(20);
 
