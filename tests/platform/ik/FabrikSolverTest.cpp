@@ -704,18 +704,25 @@ namespace platform {
 namespace {
 
 TEST_F(FabrikSolverTest, TheEndBoneKeepsItsReferenceTurnWhateverTurnedItBetweenSolves) {
-    for (float snapBack : {0.0f, 1.0f}) {
-        Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}});
-        c.solver->snapBackStrength = snapBack;
-        c.target->SetPosition({1.5f, 0.6f, 0});
-        Step();
-        quat reference = c.End()->LocalRotation();
-        c.End()->SetLocalRotation(AngleAxis(40, vec3(0, 0, 1)));  // a stray turn of the end bone
-        c.solver->SolveNow();
-        EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f) << snapBack;
-        EXPECT_NEAR(std::abs(glm::dot(c.End()->LocalRotation(), reference)), 1, 1e-5f) << snapBack;
-        scene.DestroyImmediate(*c.holder);
-        scene.DestroyImmediate(*c.target);
+    // Two bones take the direct construction, three the general passes: each ends in the same hold.
+    const std::vector<std::vector<vec3>> chains{{{1, 0.2f, 0}, {1, -0.2f, 0}},
+                                                {{1, 0.2f, 0}, {1, -0.2f, 0}, {0.6f, 0.1f, 0}}};
+    for (const std::vector<vec3>& offsets : chains) {
+        for (float snapBack : {0.0f, 1.0f}) {
+            Chain c = MakeChain(offsets);
+            c.solver->snapBackStrength = snapBack;
+            c.target->SetPosition({1.5f, 0.6f, 0});
+            Step();
+            quat reference = c.End()->LocalRotation();
+            c.End()->SetLocalRotation(AngleAxis(40, vec3(0, 0, 1)));  // a stray turn of the end bone
+            c.solver->SolveNow();
+            EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f)
+                << offsets.size() << " bones, snap back " << snapBack;
+            EXPECT_NEAR(std::abs(glm::dot(c.End()->LocalRotation(), reference)), 1, 1e-5f)
+                << offsets.size() << " bones, snap back " << snapBack;
+            scene.DestroyImmediate(*c.holder);
+            scene.DestroyImmediate(*c.target);
+        }
     }
 }
 
