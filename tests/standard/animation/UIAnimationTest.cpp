@@ -275,6 +275,34 @@ TEST_F(UIAnimationTest, BlinkFlipsTheGroupEachIntervalFromTheChosenStart) {
     }
 }
 
+TEST_F(UIAnimationTest, ABlinkWaitsOutItsDelayOnItsOwnClockAndCanGoOnFromTheGroupsOpacity) {
+    // A paused game: the real-time blink holds its start through the delay, then flips; the scaled one
+    // stays put.
+    Time::timeScale = 0;
+    for (bool realTime : {true, false}) {
+        Node& node = MakeElement();
+        auto& blink = node.AddComponent<UIBlinkAnimation>();
+        blink.intervalTime = 0.25f;
+        blink.delayTime = 0.4f;
+        blink.useRealTime = realTime;
+        auto* group = node.GetComponent<CanvasGroup>();
+        blink.StartAnimation();
+        StepSeconds(0.3f);
+        EXPECT_EQ(group->alpha, 0) << "real time " << realTime;
+        StepSeconds(0.4f);  // first flip at 0.65 s
+        EXPECT_EQ(group->alpha, realTime ? 1 : 0) << "real time " << realTime;
+        scene.DestroyImmediate(node);
+    }
+    Time::timeScale = 1;
+    Node& node = MakeElement();
+    auto& blink = node.AddComponent<UIBlinkAnimation>();
+    blink.intervalTime = 0.25f;
+    auto* group = node.GetComponent<CanvasGroup>();
+    group->alpha = 0.4f;
+    blink.StartAnimation(false, true);
+    EXPECT_EQ(group->alpha, 0.4f);
+}
+
 TEST_F(UIAnimationTest, MoveDirectionFlipsOnlyTheSignAndAnExtraCurveDrivesItsAxis) {
     Node& node = MakeElement();
     auto& move = node.AddComponent<UIMoveAnimation>();
