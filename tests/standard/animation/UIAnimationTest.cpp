@@ -157,9 +157,15 @@ TEST_F(UIAnimationTest, StartOnAnInactiveElementDoesNothing) {
     bool called = false;
     scale.StartAnimation(false, false, [&] { called = true; });
     StepSeconds(1);
+    auto& move = node.AddComponent<UIMoveAnimation>();
+    move.deltaPos = {100, 0};
+    move.StartAnimationWithAdditionalCurve(true, AnimationCurve::Constant(0, 1, 1), [&] { called = true; });
+    StepSeconds(1);
     EXPECT_FALSE(called);
     EXPECT_FALSE(scale.Animating());
+    EXPECT_FALSE(move.Animating());
     EXPECT_EQ(node.LocalScale(), vec3(1));
+    EXPECT_EQ(node.GetComponent<RectTransform>()->AnchoredPosition(), vec2(50, 40));
 }
 
 TEST_F(UIAnimationTest, FadePingPongsRepeatNumLegsTowardsTheEndThenCallsBack) {
@@ -329,6 +335,16 @@ TEST_F(UIAnimationTest, MoveDirectionFlipsOnlyTheSignAndAnExtraCurveDrivesItsAxi
         EXPECT_EQ(ends, 1);
         move.Init();
     }
+    // A delayed run holds its start through the delay, then shows an element left at scale 0.
+    move.delayTime = 0.3f;
+    node.SetLocalScale(vec3(0));
+    move.StartAnimationWithAdditionalCurve(true, full);
+    StepSeconds(0.2f);
+    EXPECT_EQ(rect->AnchoredPosition(), vec2(50, 40));
+    EXPECT_EQ(node.LocalScale(), vec3(0));
+    StepSeconds(0.2f);
+    EXPECT_EQ(node.LocalScale(), vec3(1));
+    EXPECT_NEAR(rect->AnchoredPosition().x, -50, 1e-3f);
 }
 
 TEST_F(UIAnimationTest, ScaleSettingsRoundTripThroughTheirInfoAndDriveTheRun) {
