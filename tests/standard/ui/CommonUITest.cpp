@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "standard/frame/DeviceManager.h"
 #include "standard/frame/GameManager.h"
@@ -78,6 +79,38 @@ TEST_F(CommonUITest, PositionsConvertBetweenScreenWorldAndCanvas) {
     auto* caution = CommonUI::Instance->cautionScreen->GetComponent<platform::RectTransform>();
     ASSERT_NE(caution, nullptr);
     ExpectNear2(CommonUI::GetStandardCanvasPos(*caution), vec2(caution->AnchoredPosition()));
+}
+
+TEST_F(CommonUITest, ConversionsFollowTheLiveCameraAndMeasureAnElementOnItsOwnCanvas) {
+    auto makeCamera = [&](const char* name, float x) -> platform::Node& {
+        platform::Node& node = scene.CreateNode(name);
+        node.SetTag("MainCamera");
+        node.SetPosition({x, 0, -10});
+        auto& camera = node.AddComponent<platform::Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 5;
+        return node;
+    };
+    platform::Node& first = makeCamera("First", 0);
+    LoadFrame();
+    Step();
+    ExpectNear2(CommonUI::WorldToCanvasPos({0, 5, 0}), {0, 960});
+    // The next stage's camera takes over once the first stops drawing.
+    first.SetActive(false);
+    makeCamera("Second", 1);
+    ExpectNear2(CommonUI::WorldToCanvasPos({1, 5, 0}), {0, 960});
+
+    // A pixel canvas (no scaler) beside the overlay: an element two levels down is measured on it, and
+    // the overlay's own conversions are unchanged afterwards.
+    platform::Node& other = scene.CreateNode("Other");
+    other.AddComponent<platform::Canvas>().UpdateLayout();
+    platform::Node& panel = scene.CreateNode("Panel", &other);
+    panel.AddComponent<platform::RectTransform>().SetAnchoredPosition({20, 10});
+    platform::Node& item = scene.CreateNode("Item", &panel);
+    auto& itemRect = item.AddComponent<platform::RectTransform>();
+    itemRect.SetAnchoredPosition({100, 50});
+    ExpectNear2(CommonUI::GetStandardCanvasPos(itemRect), {120, 60});
+    ExpectNear2(CommonUI::GetCanvasPosByScreenPos({540, 960, 0}), {540, 960});
 }
 
 TEST_F(CommonUITest, TheBlindAndThePreloadObjects) {
