@@ -159,14 +159,21 @@ TEST_F(WorldJudgeTest, TheStandVerdictComesAtTheSameStepAtEveryFrameRate) {
         int npcDownEvery;     // and, when not 0, the friend is down on every step that is a multiple of it
         int playerDownFrom;   // and, when not 0, the player lies down from this step on
         float playerTilt;     // and from step 140 on its body is turned this many degrees from upright
+        int npcDownFrom;      // the same two for the friend
+        float npcTilt;
         bool cleared;
     } cases[] = {
-        {"both up", 0, 0, 0, 0, true},
-        {"half a second down", 25, 0, 0, 0, false},  // can no longer pass 2 s before 3 s
-        {"friend down every second step", 0, 2, 0, 0, false},
-        {"up for 2.8 s, then down", 0, 0, 141, 0, false},  // stood long enough, but lies when time is up
-        {"falling at the end, head still high", 0, 0, 0, 60, false},
-        {"leaning at the end", 0, 0, 0, 30, true},
+        {"both up", 0, 0, 0, 0, 0, 0, true},
+        {"half a second down", 25, 0, 0, 0, 0, 0, false},  // can no longer pass 2 s before 3 s
+        {"friend down every second step", 0, 2, 0, 0, 0, 0, false},
+        // Stood long enough, but lies when time is up.
+        {"up for 2.8 s, then down", 0, 0, 141, 0, 0, 0, false},
+        {"falling at the end, head still high", 0, 0, 0, 60, 0, 0, false},
+        {"leaning at the end", 0, 0, 0, 30, 0, 0, true},
+        // Both are judged from the pose of the very step.
+        {"down at the last step", 0, 0, 150, 0, 0, 0, false},
+        {"friend down at the last step", 0, 0, 0, 0, 150, 0, false},
+        {"friend falling at the end, head still high", 0, 0, 0, 0, 0, 60, false},
     };
     for (float length : game::testing::kFrameLengths)
         for (const Case& c : cases) {
@@ -176,11 +183,16 @@ TEST_F(WorldJudgeTest, TheStandVerdictComesAtTheSameStepAtEveryFrameRate) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(1 / frame + 0.5f)) + " fps");
             verdicts.Reset();
             Node& body = world->GetPlayerActor()->GetNode();
+            Node& friendBody = world->stage->npcActor->GetNode();
             script->beforeStep = [&](std::int64_t step) {
                 bool fallen = c.playerDownFrom && step >= c.playerDownFrom;
+                bool friendFallen = c.npcDownFrom && step >= c.npcDownFrom;
                 SetStanding(step > c.playerDownUntil && !fallen,
-                            !(c.npcDownEvery && step % c.npcDownEvery == 0));
-                if (step >= 140) body.SetRotation(glm::angleAxis(glm::radians(c.playerTilt), vec3(0, 0, 1)));
+                            !(c.npcDownEvery && step % c.npcDownEvery == 0) && !friendFallen);
+                if (step >= 140) {
+                    body.SetRotation(glm::angleAxis(glm::radians(c.playerTilt), vec3(0, 0, 1)));
+                    friendBody.SetRotation(glm::angleAxis(glm::radians(c.npcTilt), vec3(0, 0, 1)));
+                }
             };
             SetStanding(true, true);
             script->Begin();
