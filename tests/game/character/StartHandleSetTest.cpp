@@ -67,6 +67,7 @@ TEST_F(StartHandleSetTest, TheRunTimeSwitchCapturesTheCurrentPositionsOnce) {
     StartHandleSet& set = Set(usual, root);
     set.GetNode().SetActive(true);
     set.GetNode().Find("Wrist_L")->SetLocalPosition({0.4f, 1.3f, 0});
+    set.GetNode().SetPosition({2, 0, 0});  // the root's own (local) position is what is captured
     root->SetLocalPosition({0.1f, 1, 0});
     set.setPosition = true;
     Step();
