@@ -1,12 +1,12 @@
-// How long `limber --headless --frames 1` takes on the sandbox scene, over many fresh processes, and
+// How long `limber --headless --frames 1` takes on the game's main scene, over many fresh processes, and
 // where one start spends it. Each figure is the median of interleaved rounds (the whole run, the bare
 // process, and the phases of a start in a child linked like limber), so load on the machine lands on
 // every figure alike rather than on one of them.
 //
 //   bench_startup [--rounds N] [--limber PATH] [--scene FILE]
 //
-// --scene times another scene (a path, or one under content/ such as scenes/main.json) in place of the
-// sandbox.
+// --scene times another scene (a path, or one under content/ such as scenes/sandbox.json) in place of the
+// main scene.
 // --limber times another build of limber beside this one (say, the one before a change) in the same
 // rounds. Google Benchmark's --benchmark_* arguments (bench/run passes them) are ignored.
 #include <fcntl.h>
@@ -22,9 +22,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/app/Engine.h"
@@ -32,10 +34,14 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GlLibrary.h"
+#include "platform/render/JpegLibrary.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/video/FfmpegLibraries.h"
 #include "platform/window/SdlBackend.h"
 
 extern char** environ;
@@ -87,13 +93,27 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 std::filesystem::path SceneFile(const std::string& name) {
-    if (name.empty()) return platform::AssetDatabase::Root() / "scenes" / "sandbox.json";
+    if (name.empty()) return platform::AssetDatabase::Root() / "scenes" / "main.json";
     std::error_code ec;
     if (std::filesystem::is_regular_file(name, ec)) return std::filesystem::absolute(name);
     return platform::AssetDatabase::Root() / name;
 }
 
-// The child: one start of the engine on the sandbox, in limber's order, each phase timed. Prints
+// Every library the engine opens on first use (windowing and sound, video, the web, GL, JPEG pictures),
+// by name, with whether it is mapped into this process now.
+std::vector<std::pair<std::string, bool>> OptionalLibrariesMapped() {
+    using platform::SdlLibrary;
+    std::vector<std::pair<std::string, bool>> all = {
+        {"libSDL2", SdlLibrary::IsOpen(SdlLibrary::Part::Core)},
+        {"libSDL2_mixer", SdlLibrary::IsOpen(SdlLibrary::Part::Mixer)}};
+    std::vector<platform::LazyLibrary*> lazy = {&platform::CurlLibrary(), &platform::GlLibrary(),
+                                                &platform::JpegLibrary()};
+    for (platform::LazyLibrary* library : platform::FfmpegLibraries()) lazy.push_back(library);
+    for (platform::LazyLibrary* library : lazy) all.emplace_back(library->Soname(), library->IsMapped());
+    return all;
+}
+
+// The child: one start of the engine on the scene, in limber's order, each phase timed. Prints
 // "phase milliseconds" lines. Windowed, the window is hidden (it lends its context all the same) and
 // frames are not paced, so the frames time drawing alone.
 int Phases(long long spawnedAtNs, bool windowed, const std::filesystem::path& scenePath,
@@ -127,7 +147,7 @@ int Phases(long long spawnedAtNs, bool windowed, const std::filesystem::path& sc
     if (windowed) std::printf("SDL, window and GL context (driver) %.3f\n", (tb - t1) / 1e6);
 
     platform::Engine engine(*backend);
-    platform::Scene& scene = engine.CreateScene("sandbox");
+    platform::Scene& scene = engine.CreateScene(scenePath.stem().string());
     long long t2 = NowNs();
     std::printf("engine and scene %.3f\n", (t2 - tb) / 1e6);
 
@@ -147,9 +167,9 @@ int Phases(long long spawnedAtNs, bool windowed, const std::filesystem::path& sc
         engine.Run(1);
         std::printf("second frame %.3f\n", (NowNs() - t5) / 1e6);
     } else {
-        // A headless start must not have opened the windowing and sound libraries.
-        std::printf("sdl mapped %d\n",
-                    platform::SdlLibrary::IsOpen(platform::SdlLibrary::Part::Core) ? 1 : 0);
+        // A headless start must not have mapped any library that is opened on first use.
+        for (const auto& [name, mapped] : OptionalLibrariesMapped())
+            if (mapped) std::printf("mapped %s 1\n", name.c_str());
     }
     std::fflush(stdout);
     return 0;
@@ -159,7 +179,7 @@ int Phases(long long spawnedAtNs, bool windowed, const std::filesystem::path& sc
 struct PhaseTable {
     std::map<std::string, std::vector<double>> values;
     std::vector<std::string> order;
-    bool sdlMapped = false;
+    std::set<std::string> optionalMapped;  // libraries opened on first use that a start mapped
 
     void Add(const std::string& output) {
         std::istringstream lines(output);
@@ -168,8 +188,8 @@ struct PhaseTable {
             if (cut == std::string::npos) continue;
             std::string name = line.substr(0, cut);
             double value = std::atof(line.c_str() + cut + 1);
-            if (name == "sdl mapped") {
-                sdlMapped = sdlMapped || value > 0;
+            if (name.starts_with("mapped ")) {
+                optionalMapped.insert(name.substr(7));
                 continue;
             }
             if (!values.count(name)) order.push_back(name);
@@ -301,7 +321,10 @@ int main(int argc, char** argv) {
     if (!other.empty())
         std::printf("  shared libraries mapped by %s: %d\n", other.c_str(),
                     MappedLibraries(other, scratch.string()));
-    std::printf("  SDL mapped by a headless start: %s\n", phases.sdlMapped ? "yes" : "no");
+    std::string mapped;
+    for (const std::string& name : phases.optionalMapped) mapped += (mapped.empty() ? "" : ", ") + name;
+    std::printf("  libraries opened on first use (%zu) mapped by a headless start: %s\n",
+                OptionalLibrariesMapped().size(), mapped.empty() ? "none" : mapped.c_str());
     std::filesystem::remove_all(scratch);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/app/Engine.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/WebRequest.h"
 
 namespace platform {
@@ -69,6 +70,10 @@ bool WebClient::AppendBody(WebRequest& request, const char* data, std::size_t by
 }
 
 void WebClient::Start(WebRequest& request) {
+    if (Result<void> loaded = CurlLibrary().Open(); !loaded) {
+        request.Fail(loaded.ErrorMessage());
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!multi || !easy) {
         if (easy) curl_easy_cleanup(easy);

@@ -1,10 +1,9 @@
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 
 namespace platform {
 namespace {

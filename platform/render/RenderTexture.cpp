@@ -1,8 +1,7 @@
 #include "platform/render/RenderTexture.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlContext.h"
 
 namespace platform {

@@ -1,12 +1,11 @@
 #include "platform/render/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"

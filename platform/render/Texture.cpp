@@ -1,6 +1,5 @@
 #include "platform/render/Texture.h"
 
-#include <epoxy/gl.h>
 #include <png.h>
 #include <stb/stb_image_write.h>
 #include <turbojpeg.h>
@@ -10,7 +9,9 @@
 #include <limits>
 
 #include "platform/core/CheckedFile.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/JpegLibrary.h"
 
 namespace platform {
 namespace {
@@ -87,6 +88,8 @@ Result<Picture> DecodePng(const std::uint8_t* data, std::size_t size, const std:
 }
 
 Result<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& where) {
+    if (Result<void> loaded = JpegLibrary().Open(); !loaded)
+        return MakeError(where + ": " + loaded.ErrorMessage());
     struct Handle {
         tjhandle h = tjInitDecompress();
         ~Handle() {

@@ -7,18 +7,12 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/library/EntryPoint.h"
 #include "platform/sdl/SdlLibrary.h"
 
 namespace {
 
 using platform::SdlLibrary;
-
-template <class F>
-struct ReturnOf;
-template <class R, class... A>
-struct ReturnOf<R (*)(A...)> {
-    using type = R;
-};
 
 template <class F>
 F Resolve(SdlLibrary::Part part, const char* name) {
@@ -34,24 +28,20 @@ R Failed(SdlLibrary::Part part) {
     if (part == SdlLibrary::Part::Mixer && SdlLibrary::IsOpen(SdlLibrary::Part::Core))
         if (auto setError = Resolve<int (*)(const char*, ...)>(SdlLibrary::Part::Core, "SDL_SetError"))
             setError("%s", SdlLibrary::OpenError().c_str());
-    if constexpr (std::is_void_v<R>)
-        return;
-    else if constexpr (std::is_pointer_v<R>)
-        return nullptr;
-    else if constexpr (std::is_integral_v<R> && std::is_signed_v<R>)
-        return -1;
-    else
+    if constexpr (std::is_enum_v<R>)
         return R{};
+    else
+        return platform::detail::FailedCall<R>();
 }
 
 }  // namespace
 
-#define LIMBER_SDL_ENTRY(part, name, params, args)                            \
-    extern "C" ReturnOf<decltype(&::name)>::type name params {                \
-        using Fn = decltype(&::name);                                         \
-        static const Fn real = Resolve<Fn>(SdlLibrary::Part::part, #name);    \
-        if (!real) return Failed<ReturnOf<Fn>::type>(SdlLibrary::Part::part); \
-        return real args;                                                     \
+#define LIMBER_SDL_ENTRY(part, name, params, args)                                              \
+    extern "C" platform::detail::ReturnOf<decltype(&::name)>::type name params {                \
+        using Fn = decltype(&::name);                                                           \
+        static const Fn real = Resolve<Fn>(SdlLibrary::Part::part, #name);                      \
+        if (!real) return Failed<platform::detail::ReturnOf<Fn>::type>(SdlLibrary::Part::part); \
+        return real args;                                                                       \
     }
 
 // Where libSDL2 itself cannot be opened there is no SDL error text to read: the reason is given instead.

@@ -1,84 +1,33 @@
 #include "platform/sdl/SdlLibrary.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
+#include "platform/library/LazyLibrary.h"
 
 namespace platform {
 
 namespace {
 
 // The libraries' run-time names (their ABI versions), as the link step would have recorded them.
-constexpr const char* kCoreSoname = "libSDL2-2.0.so.0";
-constexpr const char* kMixerSoname = "libSDL2_mixer-2.0.so.0";
-
-struct Library {
-    explicit Library(const char* soname) : soname(soname) {}
-    const char* soname;
-    std::once_flag opened;
-    void* handle = nullptr;
-};
-
-struct State {
-    Library core{kCoreSoname};
-    Library mixer{kMixerSoname};
-    std::mutex errorMutex;
-    std::string error;
-};
-
-State& TheState() {
-    static State state;
-    return state;
-}
-
-Library& LibraryOf(SdlLibrary::Part part) {
-    State& state = TheState();
-    return part == SdlLibrary::Part::Core ? state.core : state.mixer;
-}
-
-void SetError(std::string message) {
-    State& state = TheState();
-    std::lock_guard lock(state.errorMutex);
-    state.error = std::move(message);
-}
-
-void* Opened(Library& library) {
-    std::call_once(library.opened, [&library] {
-        // Never closed: SDL keeps threads and atexit work of its own, and a second open would cost the
-        // same start-up again. Local binding keeps its symbols from answering anyone else's lookups.
-        library.handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
-        if (!library.handle) {
-            const char* reason = dlerror();
-            SetError(std::string(library.soname) +
-                     ": cannot be loaded: " + (reason ? reason : "unknown reason"));
-        }
-    });
-    return library.handle;
+LazyLibrary& LibraryOf(SdlLibrary::Part part) {
+    static LazyLibrary core("libSDL2-2.0.so.0");
+    static LazyLibrary mixer("libSDL2_mixer-2.0.so.0");
+    return part == SdlLibrary::Part::Core ? core : mixer;
 }
 
 }  // namespace
 
 void* SdlLibrary::Symbol(Part part, const char* name) {
-    Library& library = LibraryOf(part);
-    void* handle = Opened(library);
-    if (!handle) return nullptr;
-    void* address = dlsym(handle, name);
-    if (!address) SetError(std::string(library.soname) + ": has no " + name + " (too old a version)");
-    return address;
+    return LibraryOf(part).Symbol(name);
 }
 
 bool SdlLibrary::IsOpen(Part part) {
-    const char* soname = LibraryOf(part).soname;
-    // Asks the loader rather than our own flag, so a library mapped by someone else counts too.
-    void* handle = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
-    if (handle) dlclose(handle);
-    return handle != nullptr;
+    return LibraryOf(part).IsMapped();
 }
 
 std::string SdlLibrary::OpenError() {
-    State& state = TheState();
-    std::lock_guard lock(state.errorMutex);
-    return state.error;
+    std::string core = LibraryOf(Part::Core).Error();
+    std::string mixer = LibraryOf(Part::Mixer).Error();
+    if (core.empty() || mixer.empty()) return core + mixer;
+    return core + "; " + mixer;
 }
 
 }  // namespace platform

@@ -1,13 +1,12 @@
 #include "platform/ui/CanvasDrawer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Texture.h"

@@ -13,6 +13,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/video/FfmpegLibraries.h"
+
 namespace platform::detail {
 namespace {
 
@@ -51,6 +53,7 @@ struct Stream {
     }
 
     Result<void> Open(const std::string& path) {
+        if (Result<void> loaded = OpenFfmpegLibraries(); !loaded) return loaded;
         QuietLibraryLog();
         // Local files of the usual video containers only: a downloaded file cannot make the demuxer
         // read other files or fetch addresses (playlists, concatenation lists).

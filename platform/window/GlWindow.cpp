@@ -2,14 +2,15 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/render/Gl.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GlLibrary.h"
 
 namespace platform {
 
@@ -99,6 +100,8 @@ struct GlWindow::Impl : WindowAndContext {};
 GlWindow::GlWindow(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 
 Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
+    // The GL calls go through libepoxy, mapped only now that a window is asked for.
+    if (Result<void> gl = GlLibrary().Open(); !gl) return MakeError(gl.ErrorMessage());
     // A touch must drive the pointer once: no mouse events made from touches, nor touches from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -152,8 +155,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return MakeError(error);
     }
-    if (epoxy_gl_version() < 33) {
-        int version = epoxy_gl_version();
+    if (int version = GlVersion(); version < 33) {
         SDL_GL_DeleteContext(impl->context);
         SDL_DestroyWindow(impl->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -8,8 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "platform/net/CurlLibrary.h"
+#include "platform/render/GlLibrary.h"
+#include "platform/render/JpegLibrary.h"
 #include "platform/render/Texture.h"
+#include "platform/video/FfmpegLibraries.h"
 #include "tests/platform/render/RenderDisplay.h"
 #include "tests/platform/render/XvfbDisplay.h"
 
@@ -82,6 +87,28 @@ TEST(LimberRunTest, AnSdlThatCannotBeLoadedStopsOnlyWindowedRuns) {
         EXPECT_EQ(headless.output.find("cannot be loaded"), std::string::npos) << scene << "\n"
                                                                                << headless.output;
     }
+    std::filesystem::remove_all(folder);
+}
+
+// Video, the web, GL and JPEG pictures map their libraries on first use: a headless start of the main
+// scene runs with every one of them broken (the loader would refuse to start a program that lists one),
+// and a windowed run says which library it cannot load.
+TEST(LimberRunTest, OptionalLibrariesThatCannotBeLoadedStopOnlyWhatUsesThem) {
+    auto folder = Temp("limber_broken_libraries_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::vector<platform::LazyLibrary*> optional = {&platform::CurlLibrary(), &platform::GlLibrary(),
+                                                    &platform::JpegLibrary()};
+    for (platform::LazyLibrary* library : platform::FfmpegLibraries()) optional.push_back(library);
+    for (platform::LazyLibrary* library : optional)
+        std::ofstream(folder / library->Soname()) << "not a library";
+    std::string environment = "LD_LIBRARY_PATH=" + folder.string();
+    RunResult headless =
+        Limber("--headless --frames 30 --data-dir " + (folder / "data").string(), environment);
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+    EXPECT_EQ(headless.output.find("cannot be loaded"), std::string::npos) << headless.output;
+    RunResult windowed = Limber("--frames 1 --data-dir " + (folder / "data").string(), environment);
+    EXPECT_EQ(windowed.exitCode, 1) << windowed.output;
+    EXPECT_NE(windowed.output.find("libepoxy.so.0: cannot be loaded"), std::string::npos) << windowed.output;
     std::filesystem::remove_all(folder);
 }
 
