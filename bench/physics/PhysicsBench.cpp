@@ -1,17 +1,16 @@
 // Cost of a physics step of a stage-like scene (a floor, two characters of 15 colliders each, three
-// props) through the engine's physics layer, beside the same shapes stepped in a bare Bullet world in the
-// same run. 500 steps of posing (kinematic characters whose limbs move every step), then 500 of play
-// (dynamic characters falling on the floor and the props). Prints µs per step for both, their ratio
-// (goal <= 1.2) and heap allocations per step (goal 0), as medians of rounds that run both sides moments
-// apart. Both worlds allocate through the engine's physics pool (PhysicsAllocator, installed first
-// thing), whose chunks come from the counted global operator new, and both bodies get the same damping,
-// so the two sides simulate the same thing. The first 25 steps of each phase set up pairs and contacts:
-// they are stepped but neither timed nor counted. While posing, the bare world sets all 15 child
-// transforms of each compound every step, as a caller holding a whole pose would; the layer sets only
-// those of bones that moved (12 of 15 here). Also: the cost and allocations of the two queries run every
-// frame (detector, floor test); what making a world costs (time and bytes; goal <= 1 ms, <= 1 MB); and
-// how queries and a step grow with the number of static colliders (goal: queries <= 2 µs at 1,000 and
-// flat, a step with 10,000 idle statics <= 0.2 ms).
+// props) through the engine's physics layer, beside the same shapes stepped in a bare Bullet world set up
+// as the layer sets up its own (see BareScene), in the same run. 500 steps of posing (kinematic characters
+// whose limbs move every step), then 500 of play (dynamic characters falling on the floor and the props).
+// Prints µs per step for both, their ratio (goal <= 1.05) and heap allocations per step (goal 0), as
+// medians of rounds that run both sides moments apart, the side that goes first alternating. Both worlds
+// allocate through the engine's physics pool (PhysicsAllocator, installed first thing), whose chunks come
+// from the counted global operator new. The first 25 steps of each phase set up pairs and contacts: they
+// are stepped but neither timed nor counted. While posing, both sides set the child transforms of the 12
+// limbs of 15 that move. Also: the cost and allocations of the two queries run every frame (detector,
+// floor test); what making a world costs (time and bytes; goal <= 1 ms, <= 1 MB); and how queries and a
+// step grow with the number of static colliders (goal: queries <= 2 µs at 1,000 and flat, a step with
+// 10,000 idle statics <= 0.2 ms).
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <benchmark/benchmark.h>
@@ -203,12 +202,34 @@ struct BareBody {
     btTransform root;
 };
 
+// The pools the layer reserves for a stage (its world's manifold and algorithm pools).
+btDefaultCollisionConstructionInfo LayerPoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
+// The layer's pair filter: two objects that cannot move never make a pair (no group or mask tests).
+struct BarePairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+        return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
+// A bare world set up as the layer sets up its own, so that the ratio shows the layer's cost alone: the
+// same world kind, collision configuration and pools, pair filter, bounds updates of active objects only,
+// the floor in the broadphase but out of the world's object list, and bodies with the same flags,
+// gravity and damping. A caller of Bullet who wanted what the layer gives would write this.
 struct BareScene {
-    btDefaultCollisionConfiguration config;
+    BarePairFilter filter;
+    btSoftBodyRigidBodyCollisionConfiguration config{LayerPoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::unique_ptr<btBoxShape> floorShape;
     std::unique_ptr<btCollisionObject> floor;
     BareBody characters[2];
@@ -220,7 +241,7 @@ struct BareScene {
         for (std::size_t i = 0; i < b.shapes.size(); ++i) local.addChildShape(locals[i], b.shapes[i]);
         btVector3 inertia;
         local.calculatePrincipalAxisTransform(b.masses.data(), b.com, inertia);
-        auto compound = std::make_unique<btCompoundShape>();
+        auto compound = std::make_unique<btCompoundShape>(true, int(b.shapes.size()));
         for (std::size_t i = 0; i < b.shapes.size(); ++i)
             compound->addChildShape(b.com.inverse() * locals[i], b.shapes[i]);
         if (!b.body) {
@@ -234,15 +255,29 @@ struct BareScene {
         }
         b.compound = std::move(compound);
         b.body->setDamping(0, kAngularDamping);
+        b.body->setFlags(b.body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
+
+    void Add(BareBody& b) {
+        world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        b.body->setGravity(world.getGravity());
     }
 
     BareScene() {
         world.setGravity({0, -9.81f, 0});
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false);
         floorShape = std::make_unique<btBoxShape>(btVector3(10, 0.5f, 2));
         floor = std::make_unique<btCollisionObject>();
         floor->setCollisionShape(floorShape.get());
         floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
-        world.addCollisionObject(floor.get());
+        floor->forceActivationState(ISLAND_SLEEPING);
+        btVector3 lo, hi,
+            threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        floorShape->getAabb(floor->getWorldTransform(), lo, hi);
+        floor->setBroadphaseHandle(broadphase.createProxy(
+            lo - threshold, hi + threshold, floorShape->getShapeType(), floor.get(),
+            btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, &dispatcher));
         for (int c = 0; c < 2; ++c) {
             BareBody& b = characters[c];
             b.root = btTransform(btQuaternion::getIdentity(), Bt(kCharacterRoots[c]));
@@ -258,7 +293,7 @@ struct BareScene {
             b.body->setMassProps(0, btVector3(0, 0, 0));
             b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             b.body->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(b.body.get());
+            Add(b);
         }
         for (int i = 0; i < 3; ++i) {
             BareBody& b = props[i];
@@ -266,7 +301,7 @@ struct BareScene {
             b.shapes.push_back(MakeShape(kProps[i].kind, kProps[i].dims));
             b.masses.push_back(1);
             Build(b, {btTransform::getIdentity()}, 1);
-            world.addRigidBody(b.body.get());
+            Add(b);
         }
     }
 
@@ -275,7 +310,9 @@ struct BareScene {
             world.removeRigidBody(b->body.get());
             for (btCollisionShape* s : b->shapes) delete s;
         }
-        world.removeCollisionObject(floor.get());
+        btBroadphaseProxy* proxy = floor->getBroadphaseHandle();
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
     }
 
     std::vector<btTransform> Locals(int s) const {
@@ -287,16 +324,20 @@ struct BareScene {
         return locals;
     }
 
-    void StepAt(int s, std::vector<btTransform>& scratch) {
+    void StepAt(int s) {
         if (s < kPoseSteps) {
+            // Only the limbs that move are set, as the layer sets only the children whose bones moved.
             for (BareBody& b : characters) {
+                btTransform toBody = b.com.inverse();
                 for (int i = 0; i < int(kCharacter.size()); ++i) {
-                    vec3 p = kCharacter[i].position + (kCharacter[i].moves ? LimbOffset(s, i) : vec3(0));
-                    scratch[i] = b.com.inverse() * btTransform(btQuaternion::getIdentity(), Bt(p));
-                    b.compound->updateChildTransform(i, scratch[i], false);
+                    if (!kCharacter[i].moves) continue;
+                    vec3 p = kCharacter[i].position + LimbOffset(s, i);
+                    b.compound->updateChildTransform(
+                        i, toBody * btTransform(btQuaternion::getIdentity(), Bt(p)), false);
                 }
                 b.compound->recalculateLocalAabb();
                 b.body->setWorldTransform(b.root * b.com);
+                b.body->setInterpolationWorldTransform(b.root * b.com);
             }
         } else if (s == kPoseSteps) {
             for (BareBody& b : characters) {
@@ -307,7 +348,7 @@ struct BareScene {
                 b.body->forceActivationState(ACTIVE_TAG);
                 b.body->setLinearVelocity({0, 0, 0});
                 b.body->setAngularVelocity({0, 0, 0});
-                world.addRigidBody(b.body.get());
+                Add(b);
             }
         }
         world.stepSimulation(kStep, 0, kStep);
@@ -347,9 +388,8 @@ Figures RunLayer() {
 
 Figures RunBare() {
     BareScene scene;
-    std::vector<btTransform> scratch(kCharacter.size());
     Figures f;
-    Measure([&](int s) { scene.StepAt(s, scratch); }, f);
+    Measure([&](int s) { scene.StepAt(s); }, f);
     return f;
 }
 
@@ -490,8 +530,14 @@ int main(int argc, char** argv) {
     constexpr int kRounds = 11;
     std::vector<Figures> layers, bares;
     for (int i = 0; i < kRounds; ++i) {
-        layers.push_back(RunLayer());
-        bares.push_back(RunBare());
+        // Which side runs first alternates, so neither always finds the caches the other left.
+        if (i % 2) {
+            bares.push_back(RunBare());
+            layers.push_back(RunLayer());
+        } else {
+            layers.push_back(RunLayer());
+            bares.push_back(RunBare());
+        }
     }
     // The collision detector's per-frame check: an overlap box around a character, and the IK floor
     // test, against the same stage.
@@ -549,7 +595,7 @@ int main(int argc, char** argv) {
         std::printf("%-20s %14.2f %14.2f %8.2f %16.2f %16.2f\n", phases[p], median(l), median(b),
                     median(ratio), layerAllocs, bareAllocs);
     }
-    std::printf("(medians of %d rounds; goal: ratio <= 1.20, allocations 0)\n", kRounds);
+    std::printf("(medians of %d rounds; goal: ratio <= 1.05, allocations 0)\n", kRounds);
     std::printf(
         "steady state: the first %d steps of each phase are run but not measured; the physics pool took "
         "%lld blocks (%zu KB) from the heap over the whole run, each world's own contact pools included\n",
