@@ -8,9 +8,9 @@
 // from the counted global operator new. The first 25 steps of each phase set up pairs and contacts: they
 // are stepped but neither timed nor counted. While posing, both sides set the child transforms of the 12
 // limbs of 15 that move. Also: the cost and allocations of the two queries run every frame (detector,
-// floor test); what making a world costs (time and bytes; goal <= 1 ms, <= 1 MB); and how queries and a
-// step grow with the number of static colliders (goal: queries <= 2 µs at 1,000 and flat, a step with
-// 10,000 idle statics <= 0.2 ms).
+// floor test, with the game's layer masks) and how many bodies each brings up first; what making a world
+// costs (time and bytes; goal <= 1 ms, <= 1 MB); and how queries and a step grow with the number of static
+// colliders (goal: queries <= 2 µs at 1,000 and flat, a step with 10,000 idle statics <= 0.2 ms).
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <benchmark/benchmark.h>
@@ -47,6 +47,12 @@ constexpr int kPoseSteps = 500;
 constexpr int kPlaySteps = 500;
 constexpr float kStep = 0.02f;
 constexpr int kWarmSteps = 25;
+// The game's layers: the floor is on Ground, the target-pose preview character on Preview; the contact
+// detector looks at every layer but UI, Ground and Preview.
+constexpr int kGroundLayer = 8;
+constexpr int kPreviewLayer = 9;
+constexpr LayerMask kDetectorMask =
+    ~((LayerMask(1) << 5) | (LayerMask(1) << kGroundLayer) | (LayerMask(1) << kPreviewLayer));
 
 enum class Kind { Box, Sphere, Capsule };
 struct Part {
@@ -118,16 +124,19 @@ struct LayerScene {
 
     LayerScene() {
         Node& floor = scene.CreateNode("Floor");
+        floor.SetLayer(kGroundLayer);
         floor.SetPosition({0, -0.5f, 0});
         floor.AddComponent<BoxCollider>().size = {20, 1, 4};
         for (int c = 0; c < 2; ++c) {
             Node& root = scene.CreateNode("Character");
+            if (c == 1) root.SetLayer(kPreviewLayer);
             root.SetPosition(kCharacterRoots[c]);
             auto& body = root.AddComponent<Rigidbody>();
             body.SetKinematic(true);
             characters[c] = &body;
             for (const Part& part : kCharacter) {
                 Node& bone = scene.CreateNode("Bone", &root);
+                bone.SetLayer(root.Layer());
                 bone.SetLocalPosition(part.position);
                 AddCollider(bone, part.kind, part.dims);
                 limbs[c].push_back(&bone);
@@ -539,36 +548,51 @@ int main(int argc, char** argv) {
             bares.push_back(RunBare());
         }
     }
-    // The collision detector's per-frame check: an overlap box around a character, and the IK floor
-    // test, against the same stage.
-    long long queryAllocs = 0, castAllocs = 0;
-    double queryUs = 0, castUs = 0;
+    // The collision detector's per-frame check (an overlap box around the first character, with the
+    // game's detector mask) and the IK floor test (a sphere cast on the Ground layer), against the same
+    // stage, each query after a limb of each character moved, as posing moves limbs between a frame's
+    // queries. A query poses first the kinematic bodies it can hit: bodies synced per query.
+    struct QueryFigures {
+        double us = 0, allocs = 0, synced = 0;
+    } overlap, cast;
     {
         LayerScene stage;
         for (int s = 0; s < 10; ++s) stage.StepAt(s);
+        PhysicsWorld& world = *PhysicsWorld::Find(stage.scene);
         std::array<Collider*, 5> buffer{};
         RaycastHit hit;
         constexpr int kQueries = 1000;
-        long long before = bench::AllocationCount();
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kQueries; ++i)
-            benchmark::DoNotOptimize(
-                Physics::OverlapBox(stage.scene, {-1.2f, 1.5f, 0}, {0.3f, 0.3f, 0.3f}, buffer));
-        auto mid = std::chrono::steady_clock::now();
-        queryAllocs = bench::AllocationCount() - before;
-        before = bench::AllocationCount();
-        for (int i = 0; i < kQueries; ++i)
-            benchmark::DoNotOptimize(
-                Physics::SphereCast(stage.scene, {0.4f, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f));
-        auto end = std::chrono::steady_clock::now();
-        castAllocs = bench::AllocationCount() - before;
-        queryUs = std::chrono::duration<double, std::micro>(mid - start).count() / kQueries;
-        castUs = std::chrono::duration<double, std::micro>(end - mid).count() / kQueries;
+        int moves = 0;
+        auto moveLimbs = [&] {
+            ++moves;
+            for (int c = 0; c < 2; ++c)
+                stage.limbs[c][3]->SetLocalPosition(kCharacter[3].position + LimbOffset(moves, 3));
+        };
+        auto measure = [&](QueryFigures& out, auto&& query) {
+            long long allocs = bench::AllocationCount(), synced = world.BodySyncCount();
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kQueries; ++i) {
+                moveLimbs();
+                benchmark::DoNotOptimize(query());
+            }
+            out.us = Microseconds(start, std::chrono::steady_clock::now()) / kQueries;
+            out.allocs = double(bench::AllocationCount() - allocs) / kQueries;
+            out.synced = double(world.BodySyncCount() - synced) / kQueries;
+        };
+        measure(overlap, [&] {
+            return Physics::OverlapBox(stage.scene, {-1.2f, 1.5f, 0}, {0.3f, 0.3f, 0.3f}, buffer,
+                                       kQuatIdentity, kDetectorMask);
+        });
+        measure(cast, [&] {
+            return Physics::SphereCast(stage.scene, {0.4f, 1, 0}, 0.05f, {0, -1, 0}, hit, 1.1f,
+                                       LayerMask(1) << kGroundLayer);
+        });
     }
-    std::printf("\n%-28s %10.2f us %10.2f allocs/query\n", "OverlapBox on a character", queryUs,
-                double(queryAllocs) / 1000);
-    std::printf("%-28s %10.2f us %10.2f allocs/query\n", "SphereCast floor test", castUs,
-                double(castAllocs) / 1000);
+    std::printf("\n%-28s %10s %14s %16s\n", "query (a limb moved before)", "us", "allocs/query",
+                "bodies synced");
+    std::printf("%-28s %10.2f %14.2f %16.2f\n", "OverlapBox on a character", overlap.us, overlap.allocs,
+                overlap.synced);
+    std::printf("%-28s %10.2f %14.2f %16.2f\n", "SphereCast floor test", cast.us, cast.allocs, cast.synced);
 
     auto median = Median;
     // Per round: µs per step of a phase (2 = all 1000 steps) and the most allocations per step seen.

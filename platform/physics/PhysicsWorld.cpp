@@ -103,6 +103,9 @@ int PhysicsWorld::ObjectCount() const {
 long long PhysicsWorld::StepCount() const {
     return impl->steps;
 }
+long long PhysicsWorld::BodySyncCount() const {
+    return impl->ownership.BodySyncs();
+}
 int PhysicsWorld::ClothCollisionCells() const {
     return impl->cloths.CollisionCells();
 }
@@ -112,14 +115,14 @@ int PhysicsWorld::ClothCollisionCells() const {
 int PhysicsWorld::OverlapBox(vec3 center, vec3 halfExtents, quat orientation, std::span<Collider*> results,
                              LayerMask mask) {
     if (mask == 0 || results.empty()) return 0;
-    impl->ownership.Sync(true);
+    impl->ownership.Sync(true, mask);
     vec3 half = glm::max(glm::abs(halfExtents), vec3(ColliderShapes::kMinDimension));
     return impl->queries.OverlapBox(center, half, glm::normalize(orientation), results, mask);
 }
 
 int PhysicsWorld::OverlapSphere(vec3 center, float radius, std::span<Collider*> results, LayerMask mask) {
     if (mask == 0 || results.empty() || !(radius > 0)) return 0;
-    impl->ownership.Sync(true);
+    impl->ownership.Sync(true, mask);
     return impl->queries.OverlapSphere(center, radius, results, mask);
 }
 
@@ -130,7 +133,7 @@ bool PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, Raycast
     if (mask == 0 || dir == vec3(0) || !(radius >= 0) || !(maxDistance >= 0)) return false;
     // An endless cast reaches far but stays finite, so its bounds hold no infinities.
     maxDistance = std::min(maxDistance, kMaxCastDistance);
-    impl->ownership.Sync(true);
+    impl->ownership.Sync(true, mask);
     return impl->queries.SphereCast(origin, radius, dir, maxDistance, mask, hit);
 }
 

@@ -44,7 +44,7 @@ public:
     /// Statics on the node are placed again before the next step or query.
     void NodeMoved(Node& node) override;
     /// Brings the world up to date with the scene (collider sets, shapes, static and kinematic poses)
-    /// without stepping. Queries do this themselves.
+    /// without stepping. Queries do this themselves, for the bodies their layer mask can hit.
     void SyncTransforms();
 
     // Queries; see Physics.h.
@@ -58,6 +58,9 @@ public:
     int ObjectCount() const;
     /// Steps taken so far.
     long long StepCount() const;
+    /// Bodies brought up to their nodes so far: every body at each step, and at each query the bodies
+    /// with a collider on one of its layers; for tests and tools.
+    long long BodySyncCount() const;
     /// Collision cells cached for the cloths; for tests and tools (they must not pile up over restarts).
     int ClothCollisionCells() const;
 

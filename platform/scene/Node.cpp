@@ -14,7 +14,10 @@ Node::~Node() = default;
 
 void Node::SetLayer(int value) {
     assert(value >= 0 && value < 32 && "layers are numbered 0-31");
-    layer = std::clamp(value, 0, 31);
+    value = std::clamp(value, 0, 31);
+    if (value == layer) return;
+    layer = value;
+    ++scene->layerVersion;
 }
 
 void Node::SetActive(bool value) {
@@ -43,7 +46,8 @@ void Node::RemoveFromParentList() {
 void Node::SetParent(Node* newParent, bool keepWorld) {
     if (newParent == parent) return;
     if (newParent && newParent->IsChildOf(*this)) {
-        LogError("SetParent: " + Path() + " cannot be put under itself or its descendant " + newParent->Path());
+        LogError("SetParent: " + Path() + " cannot be put under itself or its descendant " +
+                 newParent->Path());
         return;
     }
     assert((!newParent || newParent->scene == scene) && "SetParent: both nodes must be in the same scene");
@@ -87,7 +91,9 @@ void Node::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(int(1u << 30)); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(int(1u << 30));
+}
 
 Node* Node::Find(std::string_view path) const {
     const Node* n = this;
@@ -194,13 +200,25 @@ unsigned Node::WorldVersion() const {
     return worldVersion;
 }
 
-mat4 Node::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+mat4 Node::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-vec3 Node::TransformPoint(vec3 p) const { return platform::TransformPoint(LocalToWorldMatrix(), p); }
-vec3 Node::InverseTransformPoint(vec3 p) const { return platform::TransformPoint(WorldToLocalMatrix(), p); }
-vec3 Node::TransformDirection(vec3 d) const { return Rotation() * d; }
-vec3 Node::InverseTransformDirection(vec3 d) const { return glm::inverse(Rotation()) * d; }
-vec3 Node::TransformVector(vec3 v) const { return platform::TransformVector(LocalToWorldMatrix(), v); }
+vec3 Node::TransformPoint(vec3 p) const {
+    return platform::TransformPoint(LocalToWorldMatrix(), p);
+}
+vec3 Node::InverseTransformPoint(vec3 p) const {
+    return platform::TransformPoint(WorldToLocalMatrix(), p);
+}
+vec3 Node::TransformDirection(vec3 d) const {
+    return Rotation() * d;
+}
+vec3 Node::InverseTransformDirection(vec3 d) const {
+    return glm::inverse(Rotation()) * d;
+}
+vec3 Node::TransformVector(vec3 v) const {
+    return platform::TransformVector(LocalToWorldMatrix(), v);
+}
 vec3 Node::InverseTransformVector(vec3 v) const {
     return platform::TransformVector(WorldToLocalMatrix(), v);
 }

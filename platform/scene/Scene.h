@@ -61,6 +61,9 @@ public:
     /// First active node with `tag`, depth first in root order; null if none.
     Node* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
+    /// Changes each time a node of this scene changes layer, so a system that keeps nodes' layers can
+    /// tell when to read them again.
+    unsigned LayerVersion() const { return layerVersion; }
 
     RoutineScheduler& Routines() { return routines; }
     /// Components filed for each per-frame hook (FixedUpdate, Update, LateUpdate), for tests and benchmarks.
@@ -114,6 +117,7 @@ private:
     std::string name;
     bool live;
     int nodeCount = 0;  // nodes are owned by the tree: each by its parent's list or the roots
+    unsigned layerVersion = 0;
     std::vector<Node*> roots;
     RunList fixedUpdates{0}, updates{1}, lateUpdates{2};
     std::uint32_t nextSequence = 0;

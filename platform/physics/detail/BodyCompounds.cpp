@@ -10,8 +10,18 @@
 #include "platform/physics/detail/ColliderShapes.h"
 #include "platform/physics/detail/PhysicsAccess.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace platform::detail {
+namespace {
+
+void ReadLayers(BodyNative& b) {
+    b.layers = 0;
+    for (const Collider* c : b.colliders) b.layers |= LayerMask(1) << c->GetNode().Layer();
+    b.layersVersion = b.body->GetNode().GetScene().LayerVersion();
+}
+
+}  // namespace
 
 void BodyCompounds::AddToWorld(BodyNative& b) {
     if (b.inWorld) return;
@@ -114,6 +124,7 @@ void BodyCompounds::Rebuild(BodyNative& b) {
     b.com = principal;
     b.inertia = inertia;
     b.childInputs.assign(b.colliders.size(), {});  // versions start at 1: the next pose sets every child
+    ReadLayers(b);
     btTransform pose = NodeFrame(node) * b.com;
     if (!b.rigid) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
@@ -131,6 +142,11 @@ void BodyCompounds::Rebuild(BodyNative& b) {
     b.written = false;
     AddToWorld(b);
     b.rigid->activate(true);
+}
+
+LayerMask BodyCompounds::Layers(BodyNative& b) const {
+    if (b.layersVersion != b.body->GetNode().GetScene().LayerVersion()) ReadLayers(b);
+    return b.layers;
 }
 
 void BodyCompounds::RestartAtNode(BodyNative& b) {

@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/detail/BodyNative.h"
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/scene/Layers.h"
 
 namespace platform {
 class Collider;
@@ -31,6 +32,10 @@ public:
     void Rebuild(BodyNative& b);
     /// Puts the body at its node's pose at rest and re-adds it, so the broadphase follows a mode change.
     void RestartAtNode(BodyNative& b);
+
+    /// The layers of the colliders in the built compound (read again after any node of the scene
+    /// changed layer).
+    LayerMask Layers(BodyNative& b) const;
 
     /// Kinematic bodies: children follow their bones, the body follows its node. `forQuery`: bounds are
     /// refreshed at once (a step refreshes those of moving bodies itself).

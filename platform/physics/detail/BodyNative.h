@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Layers.h"
 
 namespace platform {
 class Collider;
@@ -31,6 +32,10 @@ struct BodyNative {
     vec3 writtenPosition{0};
     quat writtenRotation = kQuatIdentity;
     float dampingStep = -1;  // step length the damping factors were computed for
+    // The layers of the compound's colliders, read when the scene's layer version was layersVersion:
+    // a query whose mask meets none of them neither poses the body nor walks its children.
+    LayerMask layers = 0;
+    unsigned layersVersion = 0;
     // What each child of a kinematic compound was last posed from: its node's world version (which moves
     // with the body's node too, an ancestor or the node itself) and its centre. Children whose inputs are
     // unchanged keep their transform.

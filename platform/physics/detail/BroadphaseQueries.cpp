@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "platform/physics/QueryGeometry.h"
+#include "platform/physics/detail/BodyNative.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/ColliderShapes.h"
+#include "platform/physics/detail/PhysicsAccess.h"
 #include "platform/scene/Node.h"
 
 namespace platform::detail {
@@ -22,23 +24,33 @@ bool InMask(const Collider& c, LayerMask mask) {
     return (mask >> c.GetNode().Layer()) & 1u;
 }
 
-// Calls visit(shape, worldFrame, objectIndex, childIndex) for `object`'s collider shapes whose bounds
-// meet [lo, hi]: a static's own shape, a body's compound children.
+// Calls visit(collider, shape, worldFrame, objectIndex, childIndex) for `object`'s collider shapes on
+// `mask` layers whose bounds meet [lo, hi]: a static's own shape, a body's compound children (none of
+// them looked at when the body has no collider on those layers).
 template <class Visit>
-void VisitShapes(const btCollisionObject& object, const btVector3& lo, const btVector3& hi, Visit& visit) {
+void VisitShapes(const btCollisionObject& object, const btVector3& lo, const btVector3& hi, LayerMask mask,
+                 Visit& visit) {
     int index = object.getUserIndex2();
     switch (object.getUserIndex()) {
-        case kStaticKind:
-            visit(object.getCollisionShape(), object.getWorldTransform(), index, 0);
+        case kStaticKind: {
+            const btCollisionShape* shape = object.getCollisionShape();
+            Collider* c = ColliderShapes::ColliderOf(shape);
+            if (c && InMask(*c, mask)) visit(*c, shape, object.getWorldTransform(), index, 0);
             break;
+        }
         case kBodyKind: {
+            const BodyNative* b =
+                PhysicsAccess::Native(*static_cast<const Rigidbody*>(object.getUserPointer()));
+            if (!b || !(b->layers & mask)) break;
             auto* compound = static_cast<const btCompoundShape*>(object.getCollisionShape());
             for (int k = 0; k < compound->getNumChildShapes(); ++k) {
                 const btCollisionShape* child = compound->getChildShape(k);
+                Collider* c = ColliderShapes::ColliderOf(child);
+                if (!c || !InMask(*c, mask)) continue;
                 btTransform frame = object.getWorldTransform() * compound->getChildTransform(k);
                 btVector3 childMin, childMax;
                 child->getAabb(frame, childMin, childMax);
-                if (TestAabbAgainstAabb2(childMin, childMax, lo, hi)) visit(child, frame, index, k);
+                if (TestAabbAgainstAabb2(childMin, childMax, lo, hi)) visit(*c, child, frame, index, k);
             }
             break;
         }
@@ -50,12 +62,14 @@ void VisitShapes(const btCollisionObject& object, const btVector3& lo, const btV
 template <class Visit>
 struct BoundsSearch : btBroadphaseAabbCallback {
     btVector3 lo, hi;
+    LayerMask mask;
     Visit& visit;
-    BoundsSearch(const btVector3& lo, const btVector3& hi, Visit& visit) : lo(lo), hi(hi), visit(visit) {}
+    BoundsSearch(const btVector3& lo, const btVector3& hi, LayerMask mask, Visit& visit)
+        : lo(lo), hi(hi), mask(mask), visit(visit) {}
     bool process(const btBroadphaseProxy* proxy) override {
         // The tree's leaves are padded; the proxy holds the object's real bounds.
         if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi))
-            VisitShapes(*static_cast<const btCollisionObject*>(proxy->m_clientObject), lo, hi, visit);
+            VisitShapes(*static_cast<const btCollisionObject*>(proxy->m_clientObject), lo, hi, mask, visit);
         return true;
     }
 };
@@ -63,10 +77,11 @@ struct BoundsSearch : btBroadphaseAabbCallback {
 template <class Visit>
 struct SweepSearch : btBroadphaseRayCallback {
     btVector3 lo, hi;  // bounds of the whole sweep, for a compound's children
+    LayerMask mask;
     Visit& visit;
     SweepSearch(const btVector3& direction, btScalar length, const btVector3& lo, const btVector3& hi,
-                Visit& visit)
-        : lo(lo), hi(hi), visit(visit) {
+                LayerMask mask, Visit& visit)
+        : lo(lo), hi(hi), mask(mask), visit(visit) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -74,7 +89,7 @@ struct SweepSearch : btBroadphaseRayCallback {
         m_lambda_max = length;
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        VisitShapes(*static_cast<const btCollisionObject*>(proxy->m_clientObject), lo, hi, visit);
+        VisitShapes(*static_cast<const btCollisionObject*>(proxy->m_clientObject), lo, hi, mask, visit);
         return true;
     }
 };
@@ -89,14 +104,13 @@ template <class Test>
 int BroadphaseQueries::Overlap(const btVector3& lo, const btVector3& hi, std::span<Collider*> results,
                                LayerMask mask, Test&& test) {
     found.clear();
-    auto visit = [&](const btCollisionShape* shape, const btTransform& frame, int object, int child) {
-        Collider* c = ColliderShapes::ColliderOf(shape);
-        if (!c || !InMask(*c, mask)) return;
+    auto visit = [&](Collider& c, const btCollisionShape* shape, const btTransform& frame, int object,
+                     int child) {
         QueryShape target;
         if (ColliderShapes::ToQueryShape(shape, frame, target) && test(target))
-            found.push_back({object, child, c});
+            found.push_back({object, child, &c});
     };
-    BoundsSearch<decltype(visit)> search(lo, hi, visit);
+    BoundsSearch<decltype(visit)> search(lo, hi, mask, visit);
     bullet.Broadphase().aabbTest(lo, hi, search);
     std::sort(found.begin(), found.end());
     int count = std::min(int(found.size()), int(results.size()));
@@ -133,14 +147,13 @@ bool BroadphaseQueries::SphereCast(vec3 origin, float radius, vec3 direction, fl
     Found best;
     float bestDistance = 0;
     QueryShape bestShape;
-    auto visit = [&](const btCollisionShape* shape, const btTransform& frame, int object, int child) {
-        Collider* c = ColliderShapes::ColliderOf(shape);
-        if (!c || !InMask(*c, mask)) return;
+    auto visit = [&](Collider& c, const btCollisionShape* shape, const btTransform& frame, int object,
+                     int child) {
         QueryShape target;
         if (!ColliderShapes::ToQueryShape(shape, frame, target)) return;
         float t;
         if (!QueryGeometry::SweepSphere(target, origin, direction, radius, maxDistance, t)) return;
-        Found candidate{object, child, c};
+        Found candidate{object, child, &c};
         // The nearest wins; between equals, the one whose object entered the world first.
         if (any && (t > bestDistance || (t == bestDistance && !(candidate < best)))) return;
         any = true;
@@ -162,10 +175,10 @@ bool BroadphaseQueries::SphereCast(vec3 origin, float radius, vec3 direction, fl
     int longAxes = 0;
     for (int i = 0; i < 3; ++i) longAxes += maxDistance * std::fabs(direction[i]) > 2 * reach;
     if (longAxes <= 1) {
-        BoundsSearch<decltype(visit)> search(lo, hi, visit);
+        BoundsSearch<decltype(visit)> search(lo, hi, mask, visit);
         bullet.Broadphase().aabbTest(lo, hi, search);
     } else {
-        SweepSearch<decltype(visit)> search(d, length, lo, hi, visit);
+        SweepSearch<decltype(visit)> search(d, length, lo, hi, mask, visit);
         bullet.Broadphase().rayTest(o, o + d * length, search, btVector3(-reach, -reach, -reach),
                                     btVector3(reach, reach, reach));
     }

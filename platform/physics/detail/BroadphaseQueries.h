@@ -22,7 +22,7 @@ class BroadphaseQueries {
 public:
     explicit BroadphaseQueries(BulletWorld& bullet);
 
-    // The world is synced and the arguments checked by the caller (see PhysicsWorld).
+    // The world is synced for `mask` and the arguments checked by the caller (see PhysicsWorld).
     int OverlapBox(vec3 center, vec3 halfExtents, quat orientation, std::span<Collider*> results,
                    LayerMask mask);
     int OverlapSphere(vec3 center, float radius, std::span<Collider*> results, LayerMask mask);

@@ -174,7 +174,7 @@ void ColliderOwnership::SyncStatics() {
     movedStatics.clear();
 }
 
-void ColliderOwnership::Sync(bool forQuery) {
+void ColliderOwnership::Sync(bool forQuery, LayerMask mask) {
     ResolveOwners();
     if (dimsChanged) {
         dimsChanged = false;
@@ -187,6 +187,8 @@ void ColliderOwnership::Sync(bool forQuery) {
     SyncStatics();
     for (BodyNative* b : bodies) {
         if (b->shapeDirty || !b->rigid) compounds.Rebuild(*b);
+        if (!(compounds.Layers(*b) & mask)) continue;
+        ++bodySyncs;
         if (b->body->IsKinematic())
             compounds.FollowNode(*b, forQuery);
         else

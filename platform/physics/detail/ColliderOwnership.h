@@ -11,6 +11,7 @@
 #include "platform/physics/detail/BodyNative.h"
 #include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/ColliderNative.h"
+#include "platform/scene/Layers.h"
 
 namespace platform {
 class Collider;
@@ -45,8 +46,12 @@ public:
     void ResolveOwners();
     /// Owners worked out and the body's compound built: what every body operation needs first.
     BodyNative& Ready(BodyNative& b);
-    /// Brings shapes, static placements and bodies up to date with the scene (see PhysicsWorld::Sync).
-    void Sync(bool forQuery);
+    /// Brings shapes, static placements and bodies up to date with the scene (see PhysicsWorld::SyncTransforms).
+    /// A query passes its mask: bodies none of whose colliders are on its layers are left as they are
+    /// (the next step, or a query that can hit them, brings them up).
+    void Sync(bool forQuery, LayerMask mask = kAllLayers);
+    /// Bodies brought up to their nodes so far (each body once per step or per query that synced it).
+    long long BodySyncs() const { return bodySyncs; }
 
     const std::vector<BodyNative*>& Bodies() const { return bodies; }
 
@@ -67,6 +72,7 @@ private:
     std::vector<BodyNative*> bodies;            // owned
     bool topologyDirty = false;
     bool dimsChanged = false;  // some collider's dimsDirty was set since the last sync
+    long long bodySyncs = 0;
 };
 
 }  // namespace platform::detail

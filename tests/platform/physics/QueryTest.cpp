@@ -222,6 +222,67 @@ TEST_F(QueryTest, QueriesSeeNodesMovedSinceTheLastStep) {
     }
 }
 
+// A query brings up to their nodes only the bodies it can hit; a compound none of whose colliders is on
+// the query's layers is neither posed nor searched, and a collider moved to another layer is seen at once.
+TEST_F(QueryTest, AQuerySyncsOnlyTheBodiesItsMaskCanHit) {
+    Node& lone = Box("Lone", {0, 0, 0}, {1, 1, 1}, 3);
+    Body(lone, true);
+    Node& actor = scene.CreateNode("Actor");  // on layer 0, its colliders on 5 and 6
+    Body(actor, true);
+    Node& arm = Box("Arm", {5, 0, 0}, {1, 1, 1}, 5, &actor);
+    Sphere("Head", {5, 2, 0}, 0.5f, 6, &actor);
+    StepPhysics(1);
+    PhysicsWorld& world = *PhysicsWorld::Find(scene);
+    std::array<Collider*, 4> buffer{};
+    RaycastHit hit;
+    auto synced = [&](auto query) {
+        long long before = world.BodySyncCount();
+        query();
+        return world.BodySyncCount() - before;
+    };
+    struct Case {
+        LayerMask mask;
+        int bodies;
+    };
+    const Case cases[] = {
+        {1u << 3, 1}, {1u << 6, 1}, {1u << 0, 0}, {(1u << 3) | (1u << 5), 2}, {kAllLayers, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(synced([&] {
+                      Physics::OverlapSphere(scene, {0, 0, 0}, 0.1f, buffer, c.mask);
+                  }),
+                  c.bodies)
+            << c.mask;
+        EXPECT_EQ(synced([&] {
+                      Physics::OverlapBox(scene, {0, 0, 0}, vec3(0.1f), buffer, kQuatIdentity, c.mask);
+                  }),
+                  c.bodies)
+            << c.mask;
+        EXPECT_EQ(synced([&] {
+                      Physics::SphereCast(scene, {0, 3, 0}, 0.1f, {0, -1, 0}, hit, 5, c.mask);
+                  }),
+                  c.bodies)
+            << c.mask;
+    }
+
+    // Moved after the step: a query that cannot hit the body leaves it; one that can finds it there.
+    lone.SetPosition({10, 0, 0});
+    EXPECT_EQ(synced([&] { Physics::OverlapSphere(scene, {10, 0, 0}, 0.1f, buffer, 1u << 5); }), 1);
+    EXPECT_EQ(Physics::OverlapSphere(scene, {0, 0, 0}, 0.1f, buffer, 1u << 3), 0);
+    EXPECT_EQ(Physics::OverlapSphere(scene, {10, 0, 0}, 0.1f, buffer, 1u << 3), 1);
+
+    arm.SetLayer(4);
+    actor.SetPosition({0, 0, 5});
+    EXPECT_EQ(synced([&] { Physics::OverlapSphere(scene, {5, 0, 5}, 0.1f, buffer, 1u << 4); }), 1);
+    EXPECT_EQ(Physics::OverlapSphere(scene, {5, 0, 5}, 0.1f, buffer, 1u << 4), 1);
+    ASSERT_TRUE(Physics::SphereCast(scene, {5, 3, 5}, 0.1f, {0, -1, 0}, hit, 5, 1u << 4));
+    EXPECT_EQ(hit.collider, arm.GetComponent<Collider>());
+    EXPECT_EQ(synced([&] {
+                  Physics::OverlapSphere(scene, {5, 0, 5}, 0.1f, buffer, 1u << 5);
+              }),
+              0)
+        << "no collider of the compound is on layer 5 any more";
+}
+
 TEST_F(QueryTest, ASphereCastTieGoesToTheColliderThatEnteredTheWorldFirst) {
     // Two boxes of different sizes, their flat tops level under the cast: the sphere meets both at once.
     for (bool smallFirst : {true, false}) {
