@@ -28,6 +28,7 @@ void BodyCompounds::AddToWorld(BodyNative& b) {
     bullet.World().addRigidBody(b.rigid.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
     bullet.StampOrder(*b.rigid);
+    b.boundsStale = false;  // the new broadphase entry has the body's current bounds
     // addRigidBody resets gravity from the world unless told not to; settings win.
     ApplySettings(b);
     b.inWorld = true;
@@ -235,7 +236,14 @@ void BodyCompounds::WriteBack(BodyNative& b) {
     b.written = true;
     b.writtenPosition = node.Position();
     b.writtenRotation = node.Rotation();
-    bullet.UpdateBounds(*b.rigid);
+    b.boundsStale = true;
+}
+
+void BodyCompounds::RefreshBounds(BodyNative& b, bool forQuery) {
+    if (!b.boundsStale) return;
+    // A body put to sleep is left out of the step's pass.
+    if (forQuery || !b.rigid->isActive()) bullet.UpdateBounds(*b.rigid);
+    b.boundsStale = false;
 }
 
 bool BodyCompounds::ClosestPoint(const BodyNative& b, vec3 point, vec3& closest) const {

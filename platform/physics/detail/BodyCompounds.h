@@ -44,8 +44,11 @@ public:
     void TeleportIfMoved(BodyNative& b);
     /// Damping factors for a step of `seconds`.
     void UpdateDamping(BodyNative& b, float seconds);
-    /// After a step: an awake dynamic body writes its pose to its node and its bounds to the broadphase
-    /// (the step computed them before moving it).
+    /// Dynamic bodies: broadphase bounds left behind by the last step's move (see WriteBack) are set now
+    /// for a query; before a step they are left to the step's own pass over awake bodies.
+    void RefreshBounds(BodyNative& b, bool forQuery);
+    /// After a step: an awake dynamic body writes its pose to its node. Its broadphase bounds, which the
+    /// step computed before moving it, wait for the next query that can hit it or the next step.
     void WriteBack(BodyNative& b);
 
     /// The point of the body's colliders nearest `point`; false without colliders.

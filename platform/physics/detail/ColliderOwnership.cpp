@@ -189,10 +189,12 @@ void ColliderOwnership::Sync(bool forQuery, LayerMask mask) {
         if (b->shapeDirty || !b->rigid) compounds.Rebuild(*b);
         if (!(compounds.Layers(*b) & mask)) continue;
         ++bodySyncs;
-        if (b->body->IsKinematic())
+        if (b->body->IsKinematic()) {
             compounds.FollowNode(*b, forQuery);
-        else
+        } else {
             compounds.TeleportIfMoved(*b);
+            compounds.RefreshBounds(*b, forQuery);
+        }
     }
 }
 

@@ -222,6 +222,25 @@ TEST_F(QueryTest, QueriesSeeNodesMovedSinceTheLastStep) {
     }
 }
 
+// A step works out the broadphase bounds of a body from its pose and its motion before the contacts are
+// solved; a ball at rest knocked away by another must still be found where the step left it.
+TEST_F(QueryTest, QueriesSeeWhereTheLastStepMovedABody) {
+    Node& target = Sphere("Target", {0, 0, 0}, 0.5f);
+    Node& striker = Sphere("Striker", {-1, 0, 0}, 0.5f);
+    for (Node* n : {&target, &striker}) Body(*n).SetUseGravity(false);
+    striker.GetComponent<Rigidbody>()->SetVelocity({20, 0, 0});
+    StepPhysics(1);
+    vec3 front = target.Position() + vec3(0.45f, 0, 0);
+    ASSERT_GT(front.x, 0.6f) << "the probe must lie well beyond where the target was";
+    std::array<Collider*, 2> buffer{};
+    ASSERT_EQ(Physics::OverlapSphere(scene, front, 0.01f, buffer), 1);
+    EXPECT_EQ(&buffer[0]->GetNode(), &target);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(scene, {5, 0, 0}, 0.1f, {-1, 0, 0}, hit, 10));
+    EXPECT_EQ(&hit.collider->GetNode(), &target);
+    EXPECT_NEAR(hit.point.x, target.Position().x + 0.5f, 1e-4f);
+}
+
 // A query brings up to their nodes only the bodies it can hit; a compound none of whose colliders is on
 // the query's layers is neither posed nor searched, and a collider moved to another layer is seen at once.
 TEST_F(QueryTest, AQuerySyncsOnlyTheBodiesItsMaskCanHit) {
