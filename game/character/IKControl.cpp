@@ -141,10 +141,13 @@ Node* IKControl::GetPole() const {
 
 void IKControl::KeepHandleAboveFloor() {
     vec3 point = handle->Position();
-    if (!LiftAboveFloor(point)) return;
-    handle->SetPosition(point);
-    if (handleUI) handleUI->SnapToHandle();
-    if (ikSolver) ikSolver->SolveNow();
+    if (LiftAboveFloor(point)) {
+        handle->SetPosition(point);
+        if (handleUI) handleUI->SnapToHandle();
+        if (ikSolver) ikSolver->SolveNow();
+    }
+    floorTested = true;
+    floorTestedAt = handle->Position();
 }
 
 void IKControl::UpdatePole() {
@@ -155,12 +158,24 @@ void IKControl::UpdatePole() {
     nodeAngle = placed.nodeAngle;
     poleRotation = placed.poleRotation;
     poleOffset = placed.poleOffset;
+    polePlaced = true;
+    placedPole = pole;
+    placedPivot = center->Position();
+    placedFrom = cachedTransform->Position();
+    placedAngle = AdditionalPoleAngle;
+    placedPoleAt = pole->Position();
 }
 
 void IKControl::LateUpdate() {
     if (!handle) return;
-    KeepHandleAboveFloor();
-    if (GetPole()) UpdatePole();
+    if (!floorTested || !(handle->Position() == floorTestedAt)) KeepHandleAboveFloor();
+    Node* pole = GetPole();
+    if (!pole) return;
+    // Where all of it is as the last placement left it, placing again would only put the pole back.
+    bool placedStill = polePlaced && pole == placedPole && center && center->Position() == placedPivot &&
+                       cachedTransform->Position() == placedFrom && AdditionalPoleAngle == placedAngle &&
+                       pole->Position() == placedPoleAt;
+    if (!placedStill) UpdatePole();
 }
 
 void IKControl::RetargetBones(const std::vector<Node*>& bones, BoneCache& cache) {

@@ -162,12 +162,27 @@ public:
     void KeepHandleAboveFloor();
     /// Puts the pole in the plane of the center, turned AdditionalPoleAngle from the center-to-node line.
     void UpdatePole();
+    /// After every frame: the floor test while the handle is not where the last one left it, and the
+    /// pole placement while the center, the node or the pole is not where the last one left them. The
+    /// floor is taken to hold still: ground that moves under a resting handle lifts it at its next move.
+    void LateUpdate() override;
     /// The floor test at `point`: true, with `point` moved to 0.15 above the floor, on a hit.
     bool LiftAboveFloor(platform::vec3& point);
 
     void OnCreate() override;
     void Start() override;
-    void LateUpdate() override;
+
+private:
+    // run-time state, not read from content: where the last floor test left the handle, and what the
+    // last pole placement started from and where it put the pole
+    bool floorTested = false;
+    platform::vec3 floorTestedAt{0};
+    bool polePlaced = false;
+    const platform::Node* placedPole = nullptr;
+    platform::vec3 placedPivot{0};
+    platform::vec3 placedFrom{0};
+    float placedAngle = 0;
+    platform::vec3 placedPoleAt{0};
 };
 
 }  // namespace game

@@ -108,18 +108,33 @@ void IKHandleUI::SnapToAnchor() {
 }
 
 void IKHandleUI::SetPosition(vec3 point) {
-    cachedTransform->SetPosition(point);
-    if (ratioCenter) SetPositionByRatio(point);
+    Place(GripPoint(point));
 }
 
 void IKHandleUI::SetPositionByRatio(vec3 point) {
+    Place(GripPoint(point));
+}
+
+vec3 IKHandleUI::GripPoint(vec3 point) const {
+    if (!ratioCenter) return point;
     vec3 c = ratioCenter->Position();
     vec3 q = c + platform::Normalize(point - c) * (ratioMaxLength * posRatio);
-    cachedTransform->SetPosition(vec3(q.x, q.y, point.z));
+    return vec3(q.x, q.y, point.z);
+}
+
+void IKHandleUI::Place(vec3 at) {
+    cachedTransform->SetPosition(at);
+    placed = true;
+    placedTarget = at;
+    placedAt = cachedTransform->Position();
 }
 
 void IKHandleUI::LateUpdate() {
-    if (control && control->GetHandleAnchor()) SnapToAnchor();
+    Node* anchor = control ? control->GetHandleAnchor() : nullptr;
+    if (!anchor) return;
+    vec3 target = GripPoint(anchor->Position());
+    if (placed && target == placedTarget && cachedTransform->Position() == placedAt) return;
+    Place(target);
 }
 
 }  // namespace game

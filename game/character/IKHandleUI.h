@@ -111,12 +111,21 @@ public:
     platform::Camera* PointerCamera() const;
 
     void OnCreate() override;
+    /// SnapToAnchor, unless the grip is still where the last placement put it for the same point.
     void LateUpdate() override;
 
 private:
     platform::Routine DragRoutine();
     // The pointer's point on the plane z = 0; false (and no change) without a camera.
     bool PointerWorldPoint(platform::vec3& out) const;
+    // Where SetPosition(point) puts the grip, and putting it there.
+    platform::vec3 GripPoint(platform::vec3 point) const;
+    void Place(platform::vec3 at);
+
+    // run-time state, not read from content: the last placement asked for and where it left the grip
+    bool placed = false;
+    platform::vec3 placedTarget{0};
+    platform::vec3 placedAt{0};
 };
 
 }  // namespace game

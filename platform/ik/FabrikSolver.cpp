@@ -50,7 +50,7 @@ void FabrikSolver::OnValidate() {
 }
 
 void FabrikSolver::LateUpdate() {
-    SolveNow();
+    if (!PoseStillSolved()) SolveNow();
 }
 
 void FabrikSolver::CaptureReferencePose() {
@@ -65,6 +65,7 @@ void FabrikSolver::CaptureReferencePose() {
                    " exceeds the " + std::to_string(available) + " bones above the node; solving " +
                    std::to_string(available));
 
+    solvedPose = false;
     joints.assign(std::size_t(available) + 1, Joint{});
     chain.Resize(available);
     Node* n = &GetNode();
@@ -86,20 +87,68 @@ bool FabrikSolver::ChainIntact() const {
 }
 
 void FabrikSolver::SolveNow() {
-    Solve(true);
+    if (Solve(true))
+        RememberSolve();
+    else
+        solvedPose = false;
 }
 
 void FabrikSolver::SolveNowGeneral() {
     Solve(false);
+    solvedPose = false;
 }
 
-void FabrikSolver::Solve(bool direct) {
+// With full snap-back a solve reads only these (the joints' rotations it writes all over again), so
+// the same values give the same pose; the rotations it left are kept to see a joint turned by another.
+void FabrikSolver::RememberSolve() {
+    solvedPose = snapBackStrength >= 1;  // NaN reads as a partial snap-back
+    if (!solvedPose) return;
+    solvedTarget = target;
+    solvedPole = pole;
+    solvedRootParent = joints[0].node->Parent();
+    solvedRootParentVersion = solvedRootParent ? solvedRootParent->WorldVersion() : 0;
+    solvedTargetAt = target->Position();
+    if (pole) solvedPoleAt = pole->Position();
+    solvedIterations = iterations;
+    solvedDelta = delta;
+    solvedHoldEndTurn = holdEndTurn;
+    for (Joint& j : joints) j.solvedRotation = j.node->LocalRotation();
+}
+
+bool FabrikSolver::PoseStillSolved() const {
+    if (!solvedPose || !(snapBackStrength >= 1) || target != solvedTarget || pole != solvedPole ||
+        iterations != solvedIterations || !(delta == solvedDelta) || holdEndTurn != solvedHoldEndTurn ||
+        !ChainIntact())
+        return false;
+    const Node* parent = joints[0].node->Parent();
+    if (parent != solvedRootParent || (parent && parent->WorldVersion() != solvedRootParentVersion))
+        return false;
+    if (!(target->Position() == solvedTargetAt) || (pole && !(pole->Position() == solvedPoleAt)))
+        return false;
+    // An end bone with a look on it turns with the look's target, which the look follows by itself.
+    bool lookTurnsEnd = EndLook() != nullptr;
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        const Joint& j = joints[i];
+        if (!(j.node->LocalPosition() == j.localPosition) || !(j.node->LocalScale() == j.localScale))
+            return false;
+        if ((i + 1 < joints.size() || !lookTurnsEnd) && !(j.node->LocalRotation() == j.solvedRotation))
+            return false;
+    }
+    return true;
+}
+
+const LookAt* FabrikSolver::EndLook() const {
+    const auto* look = joints.back().node->GetComponent<LookAt>();
+    return look && look->IsActiveAndEnabled() && look->target ? look : nullptr;
+}
+
+bool FabrikSolver::Solve(bool direct) {
     if (!ChainIntact()) CaptureReferencePose();
     lastIterations = 0;
     int bones = BoneCount();
-    if (bones < 1 || !target) return;
+    if (bones < 1 || !target) return false;
     vec3 goal = target->Position();
-    if (!IsFinite(goal)) return;
+    if (!IsFinite(goal)) return false;
 
     // The chain is read once, posed and solved in plain numbers, and each changed local rotation is
     // written once at the end. The world transforms in between are formed with the nodes' own products
@@ -110,7 +159,7 @@ void FabrikSolver::Solve(bool direct) {
     vec3 polePosition{0};
     bool hasPole = pole && IsFinite(polePosition = pole->Position());
 
-    if (direct && bones == 2 && SolveTwoBones(goal, hasPole ? &polePosition : nullptr)) return;
+    if (direct && bones == 2 && SolveTwoBones(goal, hasPole ? &polePosition : nullptr)) return true;
     if (bones >= 3) {
         PlacePointsFromRootParent();
     } else {
@@ -127,6 +176,7 @@ void FabrikSolver::Solve(bool direct) {
         SolveRotations();
     WriteChanged();
     KeepEndRotation();
+    return true;
 }
 
 // The two-bone chain in closed form, and its rotations from the root parent's inverse alone: the elbow's

@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class LookAt;
 class Node;
 
 class FabrikSolver : public Behaviour {
@@ -67,6 +68,9 @@ public:
     int BoneCount() const { return int(joints.size()) - 1; }
 
     void OnCreate() override;
+    /// Solves again only when the chain may have left the pose the last solve gave: its target or pole
+    /// moved, the root's parent moved, a joint's local placement changed, or a setting did. With a
+    /// partial snap-back, which starts from the last result, every frame solves.
     void LateUpdate() override;
     void OnValidate() override;
 
@@ -84,13 +88,17 @@ private:
         // rotation the solve has for it.
         vec3 localPosition{0};
         vec3 localScale{1};
-        quat rotation = kQuatIdentity;  // as the node holds it once written
-        quat toWrite = kQuatIdentity;   // what is handed to the node (which normalises it) to get there
-        bool changed = false;           // toWrite is to be written
-        Frame world;                    // with `rotation`; kept for every joint but the end
+        quat rotation = kQuatIdentity;        // as the node holds it once written
+        quat toWrite = kQuatIdentity;         // what is handed to the node (which normalises it) to get there
+        bool changed = false;                 // toWrite is to be written
+        Frame world;                          // with `rotation`; kept for every joint but the end
+        quat solvedRotation = kQuatIdentity;  // the node's local rotation as the last solve left it
     };
 
-    void Solve(bool direct);
+    bool Solve(bool direct);
+    void RememberSolve();
+    bool PoseStillSolved() const;
+    const LookAt* EndLook() const;
     bool ChainIntact() const;
     void ReadChain();
     bool SolveTwoBones(vec3 goal, const vec3* polePosition);
@@ -110,6 +118,18 @@ private:
     Frame rootParent;           // world transform of the root's parent (identity without one)
     bool rootHasParent = false;
     int lastIterations = 0;
+
+    // What the last full solve started from; while all of it holds the chain is still in its pose.
+    bool solvedPose = false;
+    const Node* solvedTarget = nullptr;
+    const Node* solvedPole = nullptr;
+    const Node* solvedRootParent = nullptr;
+    unsigned solvedRootParentVersion = 0;
+    vec3 solvedTargetAt{0};
+    vec3 solvedPoleAt{0};
+    int solvedIterations = 0;
+    float solvedDelta = 0;
+    bool solvedHoldEndTurn = false;
 };
 
 }  // namespace platform

@@ -6,7 +6,20 @@
 namespace platform {
 
 void TargetFollower::Apply() {
-    if (target) GetNode().SetPosition(target->Position() + offset);
+    if (!target) return;
+    vec3 at = target->Position();
+    GetNode().SetPosition(at + offset);
+    placed = true;
+    placedTarget = target;
+    placedTargetAt = at;
+    placedOffset = offset;
+    placedAt = GetNode().Position();
+}
+
+void TargetFollower::LateUpdate() {
+    bool still = placed && target == placedTarget && target && offset == placedOffset &&
+                 target->Position() == placedTargetAt && GetNode().Position() == placedAt;
+    if (!still) Apply();
 }
 
 void TargetFollower::CaptureOffset() {

@@ -38,7 +38,16 @@ public:
     void CaptureOffset();
 
     void OnCreate() override { CaptureOffset(); }
-    void LateUpdate() override { Apply(); }
+    /// Apply, unless the node and the target are where the last placement left them.
+    void LateUpdate() override;
+
+private:
+    // run-time state, not read from content: what the last placement followed and where it left the node
+    bool placed = false;
+    const Node* placedTarget = nullptr;
+    vec3 placedTargetAt{0};
+    vec3 placedOffset{0};
+    vec3 placedAt{0};
 };
 
 }  // namespace platform

@@ -162,6 +162,51 @@ TEST_F(ActorNewTest, StartPlayHandsOverToPhysicsAndInitReturnsToTheStartPose) {
     EXPECT_TRUE(actor.isStanding);
 }
 
+// A pose nobody changes costs no floor tests and moves no node, frame after frame; a handle moved by hand
+// is followed at once, and a bone turned by something else is put back.
+TEST_F(ActorNewTest, AStillPoseIsLeftAloneUntilSomethingItFollowsMoves) {
+    GroundFloor();
+    ActorNew& actor = LoadActor({0.5f, 0, 0});
+    Step(3);  // the transplant, then the poles placed from the settled bones
+    std::vector<Node*> nodes;
+    std::vector<Node*> stack{&actor.GetNode()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        nodes.push_back(n);
+        for (Node* child : n->Children()) stack.push_back(child);
+    }
+    auto versions = [&] {
+        std::vector<unsigned> out;
+        for (Node* n : nodes) out.push_back(n->WorldVersion());
+        return out;
+    };
+    std::vector<unsigned> still = versions();
+    std::vector<vec3> pose = Pose(actor);
+    const vec3 sentinel(123, 456, 789);
+    IKControl::floorRay.origin = sentinel;
+    Step(3);
+    EXPECT_EQ(versions(), still) << "a node of the still character was placed again";
+    EXPECT_EQ(IKControl::floorRay.origin, sentinel) << "a floor test ran for a handle that held still";
+    ExpectSamePose(Pose(actor), pose, 0);
+
+    IKControl* hand = actor.GetControl(BodyPart::HandRight);
+    Node* wrist = hand->GetHandleAnchor();
+    vec3 reach = hand->handle->Position() + vec3(-0.1f, 0.15f, 0);
+    hand->handle->SetPosition(reach);
+    Step();
+    EXPECT_NE(IKControl::floorRay.origin, sentinel);
+    EXPECT_LT(glm::distance(wrist->Position(), reach), 2e-3f);
+    EXPECT_EQ(hand->handleUI->GetNode().Position(), wrist->Position());
+
+    Step(2);
+    pose = Pose(actor);
+    Node* spine = actor.GetControl(BodyPart::UpperBody)->center;  // the root of a chain with no pole
+    spine->SetLocalRotation(platform::AngleAxis(30, vec3(0, 0, 1)) * spine->LocalRotation());
+    Step(2);  // the arms' poles are placed from the turned chest first, then from the solved one
+    ExpectSamePose(Pose(actor), pose, 1e-5f);
+}
+
 TEST_F(ActorNewTest, StandingAtExactlyHalfAUnitIsNotStanding) {
     ActorNew& actor = LoadActor();
     Step();

@@ -2,6 +2,8 @@
 // placement, start angles, Init and bone retargeting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/character/IKControl.h"
 #include "game/character/IKHandleUI.h"
 #include "platform/ik/FabrikSolver.h"
@@ -15,7 +17,23 @@ using game::IKControl;
 using platform::Node;
 using platform::vec3;
 
-class IKControlTest : public CharacterFixture {};
+class IKControlTest : public CharacterFixture {
+protected:
+    // A bone at `at` whose one-bone solver bends toward `pole`, with a control about `center` whose
+    // handle is `handle`.
+    IKControl& PoledBone(Node& center, Node& pole, Node& handle, vec3 at) {
+        Node& bone = NodeAt("Bone", at);
+        bone.SetActive(false);
+        auto& solver = bone.AddComponent<platform::FabrikSolver>();
+        solver.pole = &pole;
+        solver.chainLength = 1;
+        auto& control = bone.AddComponent<IKControl>();
+        control.center = &center;
+        control.handle = &handle;
+        bone.SetActive(true);
+        return control;
+    }
+};
 
 TEST_F(IKControlTest, MoveHandleClampsThePlanarDistanceAndKeepsTheHandleDepth) {
     struct Case {
@@ -116,19 +134,60 @@ TEST_F(IKControlTest, PoleTurnsFromTheCenterToNodeLineByTheAdditionalAngle) {
         Node& center = NodeAt("Center", {0, 0, 0});
         Node& pole = NodeAt("Pole", {5, 5, 5});
         Node& handle = NodeAt("Handle", c.node);
-        Node& bone = NodeAt("Bone", c.node);
-        bone.SetActive(false);
-        auto& solver = bone.AddComponent<platform::FabrikSolver>();
-        solver.pole = &pole;
-        solver.chainLength = 1;
-        auto& control = bone.AddComponent<IKControl>();
-        control.center = &center;
-        control.handle = &handle;
+        IKControl& control = PoledBone(center, pole, handle, c.node);
         control.AdditionalPoleAngle = c.angle;
-        bone.SetActive(true);
         control.UpdatePole();
         ExpectNear(pole.Position(), c.expected);
     }
+}
+
+// After the frame a control whose handle, center, node and pole hold still does nothing; each of them
+// moved brings its floor test or pole placement back.
+TEST_F(IKControlTest, AfterTheFrameOnlyWhatMovedIsTestedOrPlacedAgain) {
+    GroundFloor();
+    Node& center = NodeAt("Center", {0, 1, 0});
+    Node& pole = NodeAt("Pole", {5, 5, 5});
+    Node& handle = NodeAt("Handle", {0.3f, 0.6f, 0});
+    IKControl& control = PoledBone(center, pole, handle, {0.3f, 0.6f, 0});
+    Node& bone = control.GetNode();
+    Step();
+    unsigned poleStill = pole.WorldVersion(), handleStill = handle.WorldVersion();
+    const vec3 sentinel(7, 7, 7);
+    IKControl::floorRay.origin = sentinel;
+    Step(2);
+    EXPECT_EQ(pole.WorldVersion(), poleStill);
+    EXPECT_EQ(handle.WorldVersion(), handleStill);
+    EXPECT_EQ(IKControl::floorRay.origin, sentinel);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"pole moved",
+         [&] {
+             pole.SetPosition({1, 1, 1});
+         }},
+        {"center moved",
+         [&] {
+             center.SetPosition({-0.2f, 1.1f, 0});
+         }},
+        {"node moved",
+         [&] {
+             bone.SetPosition({0.5f, 0.2f, 0});
+         }},
+        {"angle changed", [&] { control.AdditionalPoleAngle = -90; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        k.apply();
+        Step();
+        vec3 placed = pole.Position();
+        control.UpdatePole();
+        EXPECT_EQ(pole.Position(), placed);
+    }
+    handle.SetPosition({0.3f, -0.2f, 0});  // sunk into the floor
+    Step();
+    EXPECT_NEAR(handle.Position().y, 0.15f, 1e-4f);
 }
 
 TEST_F(IKControlTest, StartAnglesAreKeptInTheHalfTurnAroundZero) {

@@ -134,6 +134,24 @@ TEST_F(IKHandleUITest, AGripOnARatioRadiusSitsAtMaxLengthTimesTheRatioTowardTheA
     ExpectNear(limb.handleUI->GetNode().Position(), {0.75f, 0, 0});
 }
 
+TEST_F(IKHandleUITest, AfterTheFrameAGripIsPlacedAgainOnlyWhenItOrWhatItSitsOnMoved) {
+    StageCamera();
+    Node& center = NodeAt("Neck", {0, 0, 0});
+    IKControl& limb = Limb("Head", {2, 0, 0}, &center, 0.5f);
+    limb.uiPosRatio = 1.5f;
+    Step();  // bound with its ratio, then placed
+    Node& grip = limb.handleUI->GetNode();
+    unsigned still = grip.WorldVersion();
+    Step(2);
+    EXPECT_EQ(grip.WorldVersion(), still);
+    grip.SetPosition({3, 3, 0});
+    Step();
+    ExpectNear(grip.Position(), {0.75f, 0, 0});
+    center.SetPosition({0, 1, 0});  // the anchor stays, the radius' centre moves
+    Step();
+    ExpectNear(grip.Position(), center.Position() + glm::normalize(vec3(2, -1, 0)) * 0.75f);
+}
+
 TEST_F(IKHandleUITest, ThePointerIsConvertedWithTheCameraOfTheLiveStage) {
     // Two stages, each with its own camera rig; only the live one is active.
     platform::Camera& first = StageCamera({0, 1.25f, -10}, 2.3f, "FirstStageCamera");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -563,6 +564,58 @@ TEST_F(FabrikSolverTest, SolvesAfterEveryFrameOnlyWhileEnabled) {
     c.target->SetPosition({-0.5f, 1.0f, 0});
     Step();
     EXPECT_LE(glm::distance(c.End()->Position(), c.target->Position()), 1.01e-3f);
+}
+
+// After a frame's solve a chain nobody touches is not solved again (its nodes are not placed again), and
+// each thing a solve starts from, when changed, brings the pose a solve gives for it.
+TEST_F(FabrikSolverTest, AStillChainIsLeftAloneAndWhatItSolvesFromSolvesItAgain) {
+    struct Case {
+        const char* change;
+        std::function<void(Chain&)> apply;
+    } cases[] = {
+        {"target moved",
+         [](Chain& c) {
+             c.target->SetPosition({0.2f, 1.4f, 0.1f});
+         }},
+        {"pole moved",
+         [](Chain& c) {
+             c.pole->SetPosition({-1, 1.5f, 0});
+         }},
+        {"root's parent moved", [](Chain& c) { c.holder->SetLocalRotation(platform::Euler(0, 0, 25)); }},
+        {"bone lengthened",
+         [](Chain& c) {
+             c.joints[2]->SetLocalPosition({1.2f, -0.2f, 0});
+         }},
+        {"joint scaled",
+         [](Chain& c) {
+             c.joints[1]->SetLocalScale({1.3f, 1, 1});
+         }},
+        {"root turned", [](Chain& c) { c.joints[0]->SetLocalRotation(platform::Euler(0, 0, 40)); }},
+        {"end turned", [](Chain& c) { c.End()->SetLocalRotation(platform::Euler(0, 0, 40)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        Chain c = MakeChain({{1, 0.2f, 0}, {1, -0.2f, 0}, {0.5f, 0, 0}}, vec3(0), true);
+        c.pole->SetPosition({1, -1, 0});
+        c.target->SetPosition({0.8f, 1.1f, 0});
+        Step();
+        std::vector<unsigned> versions;
+        for (Node* j : c.joints) versions.push_back(j->WorldVersion());
+        Step(2);
+        for (std::size_t i = 0; i < c.joints.size(); ++i)
+            EXPECT_EQ(c.joints[i]->WorldVersion(), versions[i]) << i;
+
+        k.apply(c);
+        Step();
+        EXPECT_NEAR(platform::Angle(c.End()->LocalRotation(), platform::kQuatIdentity), 0, 1e-3f);
+        std::vector<vec3> after;
+        for (Node* j : c.joints) after.push_back(j->Position());
+        c.solver->SolveNow();  // the same inputs give the same pose, so a frame that solved changes nothing
+        for (std::size_t i = 0; i < c.joints.size(); ++i) EXPECT_EQ(c.joints[i]->Position(), after[i]) << i;
+        scene.DestroyImmediate(*c.holder);
+        scene.DestroyImmediate(*c.target);
+        scene.DestroyImmediate(*c.pole);
+    }
 }
 
 TEST_F(FabrikSolverTest, WritesRotationsSoChildrenFollowAndTheEndKeepsItsLocalRotation) {

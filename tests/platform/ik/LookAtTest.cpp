@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ik/LookAt.h"
 #include "platform/scene/Node.h"
 #include "tests/support/EngineFixture.h"
@@ -50,6 +52,34 @@ TEST_F(LookAtTest, DegenerateTargetsKeepAFiniteRotation) {
     EXPECT_GT(glm::dot(head.Forward(), vec3(0, 1, 0)), 0.99999f);
     platform::quat q = head.Rotation();
     EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+}
+
+TEST_F(LookAtTest, AStillLookIsLeftAloneAndATurnOrMoveOfItsNodeIsAimedAgain) {
+    target.SetPosition({3, 1, 2});
+    Step();
+    unsigned still = head.WorldVersion();
+    Step(2);
+    EXPECT_EQ(head.WorldVersion(), still);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"node turned", [this] { head.SetRotation(platform::Euler(0, 0, 50)); }},
+        {"node carried",
+         [this] {
+             holder.SetPosition({0, -2, 1});
+         }},
+        {"target moved",
+         [this] {
+             target.SetPosition({-2, 0.5f, -1});
+         }},
+    };
+    for (const Case& k : cases) {
+        k.apply();
+        Step();
+        EXPECT_GT(glm::dot(head.Forward(), glm::normalize(target.Position() - head.Position())), 0.99999f)
+            << k.change;
+    }
 }
 
 TEST_F(LookAtTest, DisabledOrWithoutTargetLeavesTheNodeAlone) {

@@ -31,5 +31,23 @@ TEST_F(TargetFollowerTest, KeepsTheOffsetItHadWhenCreatedAfterEveryFrame) {
     ExpectNear(bone.Position(), {2.1f, 0.2f, 1});
 }
 
+TEST_F(TargetFollowerTest, AStillFollowerLeavesItsNodeAloneAndPutsItBackWhenMoved) {
+    platform::Node& target = scene.CreateNode("Handle");
+    platform::Node& bone = scene.CreateNode("Hips");
+    auto& follower = bone.AddComponent<platform::TargetFollower>();
+    follower.target = &target;
+    follower.offset = {0, 0.5f, 0};
+    Step();
+    unsigned still = bone.WorldVersion();
+    Step(2);
+    EXPECT_EQ(bone.WorldVersion(), still);
+    bone.SetPosition({1, 1, 1});
+    Step();
+    ExpectNear(bone.Position(), {0, 0.5f, 0});
+    follower.offset = {0.2f, 0, 0};
+    Step();
+    ExpectNear(bone.Position(), {0.2f, 0, 0});
+}
+
 }  // namespace
 }  // namespace limber::testing
