@@ -2,7 +2,8 @@
 // (reset, scripted drags, start, judged physics to the verdict): CPU milliseconds per attempt, the
 // worst attempt, heap allocations per attempt and its speed over real time, with the first attempt after
 // the title apart. A steady posing frame (a grip held and moving) and a frame of the judged fall after
-// start: microseconds (the Time column) and heap allocations. The attempt's time includes the
+// start: microseconds (the Time column) and heap allocations (for the fall, also apart: its steady
+// frames, and the frame that reaches the verdict). The attempt's time includes the
 // durable settings write of its clear (a committed SQLite transaction in the temporary folder);
 // TMPDIR=/dev/shm leaves that write's disk wait out and shows the game's own cost.
 #include <benchmark/benchmark.h>
@@ -162,19 +163,29 @@ void BM_PhysicsFrame(benchmark::State& state) {
     };
     start();
     for (int i = 0; i < 30; ++i) d.Step();  // buffers grown, routines pooled
-    long long allocations = bench::AllocationCount(), restartAllocations = 0;
+    long long allocations = bench::AllocationCount(), restartAllocations = 0, verdictAllocations = 0;
+    long long verdictFrames = 0;
     for (auto _ : state) {
+        long long frameStart = bench::AllocationCount();
         d.Step();
         if (game.verdicts != before) {
             state.PauseTiming();
+            verdictAllocations += bench::AllocationCount() - frameStart;
+            ++verdictFrames;
             long long at = bench::AllocationCount();
             start();
             restartAllocations += bench::AllocationCount() - at;
             state.ResumeTiming();
         }
     }
-    state.counters["allocs_per_frame"] =
-        double(bench::AllocationCount() - allocations - restartAllocations) / double(state.iterations());
+    long long frameAllocations = bench::AllocationCount() - allocations - restartAllocations;
+    state.counters["allocs_per_frame"] = double(frameAllocations) / double(state.iterations());
+    // The frame that reaches the verdict does the clear's work (analytics line, settings write, the win
+    // screen's activation); the others are the fall itself.
+    state.counters["allocs_per_steady_frame"] =
+        double(frameAllocations - verdictAllocations) / double(state.iterations() - verdictFrames);
+    state.counters["allocs_per_verdict_frame"] =
+        verdictFrames ? double(verdictAllocations) / double(verdictFrames) : 0.0;
 }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
 
