@@ -125,6 +125,7 @@ void BodyCompounds::Rebuild(BodyNative& b) {
     b.com = principal;
     b.inertia = inertia;
     b.childInputs.assign(b.colliders.size(), {});  // versions start at 1: the next pose sets every child
+    b.followedVersion = 0;
     ReadLayers(b);
     btTransform pose = NodeFrame(node) * b.com;
     if (!b.rigid) {
@@ -171,10 +172,16 @@ void BodyCompounds::RestartAtNode(BodyNative& b) {
 
 void BodyCompounds::FollowNode(BodyNative& b, bool forQuery) {
     Node& node = b.body->GetNode();
-    btTransform frame = NodeFrame(node);
-    btTransform toBody = (frame * b.com).inverse();
-    // Rotations compose as quaternions: one matrix per child instead of a matrix product.
-    btQuaternion toBodyRotation = toBody.getRotation();
+    // The body's own frame is worked out again only when its node moved (limbs move far more often).
+    unsigned nodeVersion = node.WorldVersion();
+    bool nodeMoved = nodeVersion != b.followedVersion;
+    if (nodeMoved) {
+        b.followedVersion = nodeVersion;
+        b.followedPose = NodeFrame(node) * b.com;
+        b.toBody = b.followedPose.inverse();
+        // Rotations compose as quaternions: one matrix per child instead of a matrix product.
+        b.toBodyRotation = b.toBody.getRotation();
+    }
     bool moved = false;
     for (int i = 0; i < int(b.colliders.size()); ++i) {
         const Collider& collider = *b.colliders[i];
@@ -184,15 +191,16 @@ void BodyCompounds::FollowNode(BodyNative& b, bool forQuery) {
         if (version == last.nodeVersion && collider.Center() == last.center) continue;
         last.nodeVersion = version;
         last.center = collider.Center();
-        btTransform child(toBodyRotation * ToBt(bone.Rotation()),
-                          toBody(ToBt(bone.TransformPoint(collider.Center()))));
+        btTransform child(b.toBodyRotation * ToBt(bone.Rotation()),
+                          b.toBody(ToBt(bone.TransformPoint(collider.Center()))));
         if (!SameTransform(child, b.compound->getChildTransform(i))) {
             b.compound->updateChildTransform(i, child, false);
             moved = true;
         }
     }
     if (moved) b.compound->recalculateLocalAabb();
-    btTransform pose = frame * b.com;
+    if (!moved && !nodeMoved) return;
+    const btTransform& pose = b.followedPose;
     if (moved || !SameTransform(pose, b.rigid->getWorldTransform())) {
         // A teleport, not a sweep: the body gets no velocity from the move, so putting a character
         // back at its start never launches what happens to touch it there; overlaps are pushed apart.

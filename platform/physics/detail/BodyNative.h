@@ -45,6 +45,12 @@ struct BodyNative {
         vec3 center{0};
     };
     std::vector<ChildInputs> childInputs;
+    // A kinematic body's pose (node frame times centre of mass) and its inverse, worked out when its node
+    // had world version followedVersion (0: not yet, or the centre of mass changed since).
+    unsigned followedVersion = 0;
+    btTransform followedPose = btTransform::getIdentity();
+    btTransform toBody = btTransform::getIdentity();
+    btQuaternion toBodyRotation = btQuaternion::getIdentity();
 };
 
 }  // namespace platform::detail
