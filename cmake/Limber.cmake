@@ -21,6 +21,19 @@ function(limber_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# limber_archive(<name> [DEPS ...]): the imported target limber_archive_<name> for the Debian package's
+# static archive lib<name>.a, with what it needs linked after it (other archives' targets, system
+# libraries). A library every start needs is linked in this way rather than shared: each shared library a
+# program lists costs its start the mapping, relocating and page faults of one more file. Declared once
+# per archive, in the module that uses it first; others may link the target.
+function(limber_archive name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    find_library(LIMBER_ARCHIVE_${name} NAMES lib${name}.a REQUIRED)
+    add_library(limber_archive_${name} STATIC IMPORTED GLOBAL)
+    set_target_properties(limber_archive_${name} PROPERTIES
+        IMPORTED_LOCATION "${LIMBER_ARCHIVE_${name}}" INTERFACE_LINK_LIBRARIES "${ARG_DEPS}")
+endfunction()
+
 # limber_test(<target> SOURCES ... [DEPS ...]): a GoogleTest executable whose tests ctest runs one by one.
 function(limber_test target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
