@@ -3,14 +3,16 @@
 // worst attempt, heap allocations per attempt and its speed over real time, with the first attempt after
 // the title apart. A steady posing frame (a grip held and moving) and a frame of the judged fall after
 // start: microseconds (the Time column) and heap allocations (for the fall, also apart: its steady
-// frames, and the frame that reaches the verdict). The attempt's time includes the
-// durable settings write of its clear (a committed SQLite transaction in the temporary folder);
-// TMPDIR=/dev/shm leaves that write's disk wait out and shows the game's own cost.
+// frames, and the frame that reaches the verdict). The frame of a clear, up to its draw, and the writes
+// it leaves for after the draw. The attempt's time includes the durable settings write of its clear (a
+// committed SQLite transaction in the temporary folder); TMPDIR=/dev/shm leaves that write's disk wait
+// out and shows the game's own cost.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -121,6 +123,49 @@ void BM_CheckPointAttempt(benchmark::State& state) {
     state.counters["game_s_per_attempt"] = gameSeconds / attempts;
 }
 BENCHMARK(BM_CheckPointAttempt)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The frame in which the clear lands, cut where a window shows it: its work up to the draw (the
+// iteration's time), and the work left for after the draw (`after_draw_ms`: the clear's committed store
+// write and analytics line, on the temporary folder's disk; run without TMPDIR=/dev/shm to see their
+// wait). Wall time, as a sync waits without using the CPU. `frame_ms` is a frame of the same attempt's
+// fall up to its draw, for scale.
+void BM_ClearFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Game game;
+    GameDriver& d = game.driver;
+    Clock::time_point drawn{};
+    game.engine.endOfFrameHook = [&] { drawn = Clock::now(); };
+    double afterDraw = 0, fall = 0;
+    long long fallFrames = 0;
+    for (auto _ : state) {
+        (void)SettingsStore::Shared().SetInt("StageNum", 1);
+        d.mainScene->irisFinish->Hide();
+        d.mainScene->irisFailed->Hide();
+        d.mainScene->Restart();
+        d.Run(0.2f);
+        if (!game::testing::PoseStarterCheckPointStage(d) || !d.Tap("StartButton"))
+            Game::Fail("the starter attempt could not be started");
+        for (int before = game.verdicts, i = 0;; ++i) {
+            if (i == 600) Game::Fail("the attempt reached no verdict");
+            Clock::time_point begin = Clock::now();
+            d.Step();
+            Clock::time_point end = Clock::now();
+            double untilDrawn = std::chrono::duration<double>(drawn - begin).count();
+            if (game.verdicts == before) {
+                fall += untilDrawn;
+                ++fallFrames;
+                continue;
+            }
+            state.SetIterationTime(untilDrawn);
+            afterDraw += std::chrono::duration<double>(end - drawn).count();
+            break;
+        }
+    }
+    game.engine.endOfFrameHook = nullptr;
+    state.counters["after_draw_ms"] = 1000 * afterDraw / double(state.iterations());
+    state.counters["frame_ms"] = 1000 * fall / double(std::max(fallFrames, 1LL));
+}
+BENCHMARK(BM_ClearFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_PosingFrame(benchmark::State& state) {
     Game game;

@@ -16,6 +16,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
 
 namespace game {
@@ -58,6 +59,7 @@ platform::Routine MainScene::InitRoutine() {
 
 void MainScene::Init() {
     judged = false;
+    GetScene().FlushAfterFrame();  // a clear's stage number, if still queued, before it is read
     if (world) world->Init(StoredStageNumber());
     if (ui) ui->Init();
     if (PlayScreen* play = ui ? ui->GetScreen<PlayScreen>() : nullptr) play->InitGauge();
@@ -79,11 +81,15 @@ void MainScene::OnStageClear() {
     if (judged) return;
     judged = true;
     int n = StoredStageNumber();
-    (void)platform::Analytics::SendProgressionEvent(platform::ProgressionStatus::Complete,
-                                                    "Stage " + std::to_string(n));
     // The largest number stays where it is rather than wrap to a negative one.
     int next = n < std::numeric_limits<int>::max() ? n + 1 : n;
-    (void)platform::SettingsStore::Shared().SetInt(kStageNumKey, next);
+    // Both writes wait on the disk (the store syncs its commit), so they run once the frame that shows
+    // the clear is drawn; the scene runs them sooner if it goes first.
+    GetScene().RunAfterFrame([n, next] {
+        (void)platform::Analytics::SendProgressionEvent(platform::ProgressionStatus::Complete,
+                                                        "Stage " + std::to_string(n));
+        (void)platform::SettingsStore::Shared().SetInt(kStageNumKey, next);
+    });
     if (world && world->successEffect) world->successEffect->SetActive(true);
     if (PlayScreen* play = ui ? ui->GetScreen<PlayScreen>() : nullptr) play->Hide();
     if (irisFinish) irisFinish->PlayAni();

@@ -36,13 +36,15 @@ public:
     void OnCreate() override;
     /// Wires the screens, the world and the irises, then starts InitRoutine.
     void Start() override;
-    /// Loads the stored stage and resets the screens.
+    /// Loads the stored stage (a clear's number still waiting to be written is written first) and resets
+    /// the screens.
     void Init();
     /// Title hidden, play screen shown, the player's grips shown.
     void StartGame();
     /// Init, then the title (which passes straight on to StartGame).
     void Restart();
-    /// Sends "Stage n" to analytics, stores n + 1, shows the victory effect and plays the clear iris.
+    /// Shows the victory effect and plays the clear iris; once this frame is drawn, sends "Stage n" to
+    /// analytics and stores n + 1.
     void OnStageClear();
     /// Plays the fail iris; the stored number stays.
     void OnStageFail();

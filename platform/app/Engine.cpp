@@ -79,6 +79,7 @@ Scene& Engine::AddScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
+    scene.FlushAfterFrame();
     std::vector<Node*> outliving;
     for (Node* root : scene.Roots())
         if (!root->IsDestroying()) CollectOutliving(*root, outliving);
@@ -105,8 +106,10 @@ void Engine::Step(float realSeconds) {
     backend.PollEvents();
     if (backend.QuitRequested() && !quitting) RequestQuit();
     if (!runInBackground && backend.InBackground()) {
-        // A paused app has no frame: its clocks and routines stand still until it comes back.
+        // A paused app has no frame: its clocks and routines stand still until it comes back. What
+        // is left to write is written now: a paused app may be killed without warning.
         --Time::frameCount;
+        FlushAfterFrame();
         return;
     }
 
@@ -134,6 +137,13 @@ void Engine::Step(float realSeconds) {
 
     // 9. Render.
     backend.Render(*this);
+
+    // 10. Work that waited for the frame to be shown.
+    FlushAfterFrame();
+}
+
+void Engine::FlushAfterFrame() {
+    for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i]->FlushAfterFrame();
 }
 
 void Engine::FixedSteps() {

@@ -11,6 +11,7 @@
 //   8. end-of-frame work of the scene systems, then deferred destroys, then the engine's services
 //      (web requests polled)
 //   9. render (windowed backends)
+//  10. each scene's after-frame work (Scene::RunAfterFrame), once the frame is drawn
 // Each phase runs over every scene, in load order, before the next phase begins.
 #pragma once
 
@@ -45,7 +46,8 @@ public:
     Scene& AddScene(std::unique_ptr<Scene> scene);
     /// Destroys a scene whole, except for nodes marked to outlive it (Node::SetOutlivesScene): those
     /// become roots (keeping their world placement) and the scene stays loaded holding only them, so it
-    /// serves as the persistent scene. Not from inside that scene's own hooks or routines.
+    /// serves as the persistent scene. The scene's after-frame work runs first. Not from inside that
+    /// scene's own hooks or routines.
     void UnloadScene(Scene& scene);
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
 
@@ -77,12 +79,13 @@ public:
 
     /// Runs after the frame's deferred destroys, before rendering (for tools and tests).
     std::function<void()> endOfFrameHook;
-    /// When false, frames in which the backend reports the app in the background only take events: no
-    /// time passes, no hook runs, nothing is drawn.
+    /// When false, frames in which the backend reports the app in the background only take events and
+    /// run any after-frame work still queued: no time passes, no hook runs, nothing is drawn.
     bool runInBackground = true;
 
 private:
     void FixedSteps();
+    void FlushAfterFrame();
 
     Backend& backend;
     std::vector<std::unique_ptr<Scene>> scenes;

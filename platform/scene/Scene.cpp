@@ -10,6 +10,7 @@ namespace platform {
 Scene::Scene(std::string name, bool live) : name(std::move(name)), live(live) {}
 
 Scene::~Scene() {
+    FlushAfterFrame();
     routines.StopAll();
     // Hooks run by the teardown may make new roots; those go in the next round.
     while (!roots.empty()) {
@@ -432,6 +433,19 @@ void Scene::RunLateUpdate() {
     lateUpdates.Walk([](Component& c) {
         if (c.enabledState && c.started && !c.destroying) c.LateUpdate();
     });
+}
+
+void Scene::RunAfterFrame(std::function<void()> work) {
+    if (work) afterFrame.push_back(std::move(work));
+}
+
+void Scene::FlushAfterFrame() {
+    // Indexed: a piece of work may queue more, which runs in this same flush.
+    for (std::size_t i = 0; i < afterFrame.size(); ++i) {
+        std::function<void()> work = std::move(afterFrame[i]);
+        work();
+    }
+    afterFrame.clear();
 }
 
 void Scene::RunEndOfFrame() {

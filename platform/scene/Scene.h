@@ -14,6 +14,7 @@
 // nothing per frame. A scene that is not live (a store of templates) keeps its trees but never runs a hook.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -64,6 +65,14 @@ public:
     /// Changes each time a node of this scene changes layer, so a system that keeps nodes' layers can
     /// tell when to read them again.
     unsigned LayerVersion() const { return layerVersion; }
+
+    /// Queues `work` to run once this frame has been drawn: a durable write (a committed setting, an
+    /// appended log line) that need not hold up the frame that asks for it. Work still queued when the
+    /// scene is unloaded or destroyed, or when a frame finds the app in the background, runs then, so
+    /// none is lost when the app stops; FlushAfterFrame runs it sooner.
+    void RunAfterFrame(std::function<void()> work);
+    /// Runs the queued after-frame work now, in queue order (work it queues runs too), each once.
+    void FlushAfterFrame();
 
     RoutineScheduler& Routines() { return routines; }
     /// Components filed for each per-frame hook (FixedUpdate, Update, LateUpdate), for tests and benchmarks.
@@ -127,6 +136,7 @@ private:
     std::vector<Node*> batch;  // tops being destroyed by DestroyBatch; null once freed some other way
     bool destroyingBatch = false;
     std::vector<std::unique_ptr<SceneSystem>> systems;
+    std::vector<std::function<void()>> afterFrame;
     RoutineScheduler routines;
 };
 

@@ -1,6 +1,9 @@
 // The whole game through its real main scene, headless, with pointer events.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "game/flow/IrisFailed.h"
 #include "game/flow/IrisFinish.h"
 #include "game/flow/KissGauge.h"
@@ -27,7 +30,24 @@ namespace {
 using namespace platform;
 using testing::MainSceneFixture;
 
-class MainSceneTest : public MainSceneFixture {};
+class MainSceneTest : public MainSceneFixture {
+protected:
+    /// "StageNum" as a connection of its own reads the store: only what has been committed (-1 absent).
+    int StageOnDisk() const {
+        auto store = SettingsStore::Open((dataDir / SettingsStore::fileName).string());
+        EXPECT_TRUE(store) << store.ErrorMessage();
+        return store ? store->GetInt("StageNum", -1) : -2;
+    }
+    /// The stage number and the analytics lines on disk.
+    std::pair<int, std::size_t> OnDisk() const { return {StageOnDisk(), AnalyticsLines().size()}; }
+    /// The clear iris is up: from the frame of a clear on.
+    bool ClearShown() const { return game.FindActive("IrisFinish") != nullptr; }
+    /// Poses stage 1 into its star and presses start; the clear comes about 2 s later.
+    void StartAClearingAttempt() {
+        ASSERT_TRUE(testing::PoseStarterCheckPointStage(game));
+        ASSERT_TRUE(game.Tap("StartButton"));
+    }
+};
 
 TEST_F(MainSceneTest, FirstLaunchShowsStageOneReadyToPoseWithTheTutorialHand) {
     Load();
@@ -203,6 +223,64 @@ TEST_F(MainSceneTest, ACheckPointStagePosedIntoItsStarClearsAndAdvances) {
     EXPECT_EQ(&game.LiveStage(), game.TheWorld().StageCache().at(2));
     EXPECT_NE(game.FindActive("PlayScreen"), nullptr);
     EXPECT_FALSE(game.LiveStage().tutorial && game.LiveStage().tutorial->hand->ActiveSelf());
+}
+
+// A clear's two durable writes (the committed stage number, the analytics line) wait until the frame
+// that shows the clear is drawn; a run loop ended by a quit asked in that very frame still leaves both on
+// disk, and nothing writes them a second time afterwards.
+TEST_F(MainSceneTest, AClearIsWrittenOnceAfterItsFrameIsDrawnAndBeforeAQuitInThatFrameEndsTheRun) {
+    Load();
+    StartAClearingAttempt();
+    std::optional<std::pair<int, std::size_t>> beforeDrawn;
+    engine.endOfFrameHook = [&] {
+        if (beforeDrawn || !ClearShown()) return;
+        beforeDrawn = OnDisk();
+        engine.RequestQuit();
+    };
+    engine.Run(300);
+    engine.endOfFrameHook = nullptr;
+    ASSERT_TRUE(engine.Quitting()) << "no clear";
+    EXPECT_EQ(beforeDrawn, std::pair(-1, std::size_t(0))) << "written inside the clear's frame";
+    EXPECT_EQ(OnDisk(), std::pair(2, std::size_t(1)));
+
+    // A number put there behind the game's back stays through more frames, a scene change and the close.
+    ASSERT_TRUE(SettingsStore::Open((dataDir / SettingsStore::fileName).string())->SetInt("StageNum", 7));
+    game.Run(0.5f);
+    engine.UnloadScene(scene);
+    SettingsStore::CloseShared();
+    EXPECT_EQ(OnDisk(), std::pair(7, std::size_t(1)));
+}
+
+// The scene goes in the very frame of the clear, before that frame is drawn: its writes are done first.
+TEST_F(MainSceneTest, ASceneChangeInTheFrameOfAClearWritesItFirst) {
+    Load();
+    StartAClearingAttempt();
+    std::optional<std::pair<int, std::size_t>> afterUnload;
+    engine.endOfFrameHook = [&] {
+        if (afterUnload || !ClearShown()) return;
+        engine.UnloadScene(scene);
+        afterUnload = OnDisk();
+    };
+    for (int i = 0; i < 300 && !afterUnload; ++i) game.Step();
+    engine.endOfFrameHook = nullptr;
+    EXPECT_EQ(afterUnload, std::pair(2, std::size_t(1)));
+}
+
+// A restart in the very frame of the clear, before its number is written, still loads the next stage.
+TEST_F(MainSceneTest, ARestartInTheFrameOfAClearLoadsTheNextStage) {
+    Load();
+    StartAClearingAttempt();
+    bool restarted = false;
+    engine.endOfFrameHook = [&] {
+        if (restarted || !ClearShown()) return;
+        restarted = true;
+        game.mainScene->Restart();
+    };
+    for (int i = 0; i < 300 && !restarted; ++i) game.Step();
+    engine.endOfFrameHook = nullptr;
+    ASSERT_TRUE(restarted) << "no clear";
+    EXPECT_EQ(&game.LiveStage(), game.TheWorld().StageCache().at(2));
+    EXPECT_EQ(OnDisk(), std::pair(2, std::size_t(1)));
 }
 
 TEST_F(MainSceneTest, AFailKeepsTheStageNumberAndBringsTheSameStageBackReset) {

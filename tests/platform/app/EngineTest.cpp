@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,53 @@ TEST_F(EngineTest, UnloadingSurvivesADestroyHookThatDestroysAnotherRoot) {
     engine.UnloadScene(level);
     ASSERT_EQ(level.Roots().size(), 1u);
     EXPECT_EQ(level.Roots()[0]->Name(), "Kept");
+}
+
+// Draws nothing, but notes when a window's backend would draw.
+struct DrawingBackend : HeadlessBackend {
+    void Render(Engine&) override { journal.push_back("drawn"); }
+};
+
+// After-frame work runs once, after the frame is drawn, in queue order; what is still queued when the
+// app goes to the background, a scene is unloaded or the engine stops (a quit) runs then.
+TEST(EngineAfterFrameTest, WorkRunsOnceAfterTheDrawAndNoneIsLeftWhenTheAppStops) {
+    DrawingBackend backend;
+    auto engine = std::make_unique<Engine>(backend);
+    Scene& level = engine->CreateScene("Level");
+    Scene& other = engine->CreateScene("Other");
+    auto note = [](const char* what) { return [what] { journal.push_back(what); }; };
+    journal.clear();
+    engine->endOfFrameHook = note("end of frame");
+    level.RunAfterFrame([&] {
+        journal.push_back("write");
+        level.RunAfterFrame(note("write queued by a write"));
+    });
+    other.RunAfterFrame(note("other scene's write"));
+    engine->Step(0.02f);
+    engine->Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"end of frame", "drawn", "write", "write queued by a write",
+                                                 "other scene's write", "end of frame", "drawn"}));
+
+    struct Case {
+        const char* name;
+        Scene* queuedOn;
+        std::function<void()> stop;
+    } stops[] = {
+        {"sent to the background", &level,
+         [&] {
+             engine->runInBackground = false;
+             backend.SetInBackground(true);
+             engine->Step(0.02f);
+         }},
+        {"scene unloaded", &level, [&] { engine->UnloadScene(level); }},
+        {"engine stopped", &other, [&] { engine.reset(); }},
+    };
+    for (Case& c : stops) {
+        journal.clear();
+        c.queuedOn->RunAfterFrame(note("write"));
+        c.stop();
+        EXPECT_EQ(journal, std::vector<std::string>{"write"}) << c.name;
+    }
 }
 
 }  // namespace
