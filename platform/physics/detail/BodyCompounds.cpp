@@ -117,7 +117,7 @@ void BodyCompounds::Rebuild(BodyNative& b) {
         }
         inertia.setMax(btVector3(1e-9f, 1e-9f, 1e-9f));
     }
-    auto compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
+    auto compound = std::make_unique<ChildTreeCompound>(true, int(b.colliders.size()));
     btTransform fromPrincipal = principal.inverse();
     for (int i = 0; i < int(b.colliders.size()); ++i)
         compound->addChildShape(fromPrincipal * local.getChildTransform(i), local.getChildShape(i));
@@ -198,7 +198,7 @@ void BodyCompounds::FollowNode(BodyNative& b, bool forQuery) {
             moved = true;
         }
     }
-    if (moved) b.compound->recalculateLocalAabb();
+    if (moved) b.compound->RefitBounds();
     if (!moved && !nodeMoved) return;
     const btTransform& pose = b.followedPose;
     if (moved || !SameTransform(pose, b.rigid->getWorldTransform())) {

@@ -2,13 +2,13 @@
 // Bullet in).
 #pragma once
 
-#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/detail/ChildTreeCompound.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ namespace platform::detail {
 
 struct BodyNative {
     Rigidbody* body = nullptr;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<ChildTreeCompound> compound;
     std::unique_ptr<btRigidBody> rigid;
     std::vector<Collider*> colliders;              // compound child i is colliders[i]
     btTransform com = btTransform::getIdentity();  // body (centre of mass) frame in the node's frame
