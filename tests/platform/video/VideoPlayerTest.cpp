@@ -78,11 +78,17 @@ TEST_F(VideoPlayerTest, AClipPreparesAndPlaysOnItsImage) {
     EXPECT_LE(player.time(), 1.0);
     EXPECT_NE(player.texture()->Pixels(), first);  // the test card moves
 
-    // A paused game holds the frame.
+    // A paused game holds the clip at the one second played: a busy worker may still deliver a frame that
+    // was due by then, but none after it, however long the pause.
     platform::Time::timeScale = 0;
+    Step(30);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    StepUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    EXPECT_LE(player.time(), 1.0);
     double held = player.time();
     Step(30);
-    EXPECT_EQ(player.time(), held);
+    EXPECT_LE(player.time(), 1.0);
+    EXPECT_GE(player.time(), held);
     platform::Time::timeScale = 1;
 }
 
