@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -35,12 +36,10 @@ bool ResolvedIsInside(const std::filesystem::path& base, const std::filesystem::
     return baseEnd == base.end() && targetAt != target.end();
 }
 
-// `relative` under `root`, fully resolved; refused when it is absolute or leads outside the root.
-Result<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
-                                            const std::filesystem::path& relative) {
+// `relative` under `root`, fully resolved, the slow way: every component of both paths is resolved.
+Result<std::filesystem::path> ResolveInsideFully(const std::filesystem::path& root,
+                                                 const std::filesystem::path& relative) {
     std::string name = relative.generic_string();
-    if (relative.empty() || relative.is_absolute())
-        return Error{name + ": must be relative to the content folder"};
     std::error_code ec;
     std::filesystem::path target = std::filesystem::canonical(root / relative, ec);
     if (ec) return Error{name + ": no such file"};
@@ -48,6 +47,38 @@ Result<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
     std::filesystem::path base = std::filesystem::canonical(root, ec);
     if (ec || !ResolvedIsInside(base, target)) return Error{name + ": leads outside the content folder"};
     return target;
+}
+
+// `relative` under `root`, refused when it is absolute or leads outside the root. Content paths are
+// nearly always plain names of real files and folders below the root, and for those a file cannot leave
+// the root whatever the root itself resolves to, so only the part below the root is looked at, one
+// lstat a component. Anything else on the way (a symlink, a ".." above the start, "." or an empty
+// component) is resolved in full, as before.
+Result<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
+                                            const std::filesystem::path& relative) {
+    if (relative.empty() || relative.is_absolute())
+        return Error{relative.generic_string() + ": must be relative to the content folder"};
+    std::string path = root.native();
+    std::vector<std::size_t> ends;  // where each component taken below the root ends in `path`
+    for (const std::filesystem::path& part : relative) {
+        const std::string& piece = part.native();
+        if (piece == "..") {
+            if (ends.empty()) return ResolveInsideFully(root, relative);
+            ends.pop_back();
+            path.resize(ends.empty() ? root.native().size() : ends.back());
+            continue;
+        }
+        if (piece.empty() || piece == ".") return ResolveInsideFully(root, relative);
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += piece;
+        ends.push_back(path.size());
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return ResolveInsideFully(root, relative);
+        if (S_ISLNK(info.st_mode)) return ResolveInsideFully(root, relative);
+    }
+    // Only ".." back to the root itself, which is not a file inside it.
+    if (ends.empty()) return ResolveInsideFully(root, relative);
+    return std::filesystem::path(std::move(path));
 }
 
 std::string TooLarge(const std::string& name, std::size_t maxBytes) {

@@ -54,6 +54,11 @@ TEST_F(AssetFileTest, OnlyRegularFilesInsideTheContentFolderAreRead) {
         {"Data/out.txt", "Data/out.txt: leads outside the content folder"},
         {"Data/up/secret.txt", "Data/up/secret.txt: leads outside the content folder"},
         {"../secret.txt", "../secret.txt: leads outside the content folder"},
+        {"Data/../../secret.txt", "Data/../../secret.txt: leads outside the content folder"},
+        {"Data/..", "Data/..: leads outside the content folder"},  // the folder itself is no file
+        {"Data/../Data/words.txt", nullptr},
+        {"Data/up/content/Data/words.txt", nullptr},  // out through a link and back in
+        {"Data/words.txt/x", "Data/words.txt/x: no such file"},
         {"Data/pipe.txt", "Data/pipe.txt: is a pipe, not a file"},
         {"Data/big.txt", "Data/big.txt: file is larger than 16777216 bytes"},
         {"Data/none.txt", "Data/none.txt: no such file"},
