@@ -4,6 +4,7 @@
 // component lookup of Node goes through here.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -20,20 +21,25 @@ T* ComponentAs(Component& component) {
         // An interface beside Component (a pointer handler, say): the offset depends on the dynamic type.
         return dynamic_cast<T*>(&component);
     } else {
-        // A small table per T, indexed by the type's identity; a type that collides with another just
-        // takes the real cast again. Main thread only, like the scene itself.
-        struct Known {
-            const std::type_info* type;
-            bool isT;
-        };
-        constexpr std::size_t kSlots = 64;
-        static Known known[kSlots] = {};
+        // A table per T, indexed by the type's identity. Answers never change and there are fewer
+        // component types than slots, so an answer once taken stays: a type probes onward past others
+        // that hash alike (a table that replaced them would let two types in turn cast for ever). A
+        // full table still answers, by the real cast. Main thread only, like the scene itself.
+        constexpr std::size_t kSlots = 256;
+        static const std::type_info* types[kSlots] = {};
+        static std::bitset<kSlots> isT;
         const std::type_info* type = &typeid(component);
-        Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
-        if (slot.type == type) return slot.isT ? static_cast<T*>(&component) : nullptr;
-        T* t = dynamic_cast<T*>(&component);
-        slot = {type, t != nullptr};
-        return t;
+        std::size_t slot =
+            std::size_t((reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 56);
+        for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+            if (types[slot] == type) return isT[slot] ? static_cast<T*>(&component) : nullptr;
+            if (types[slot]) continue;
+            T* t = dynamic_cast<T*>(&component);
+            types[slot] = type;
+            isT[slot] = t != nullptr;
+            return t;
+        }
+        return dynamic_cast<T*>(&component);
     }
 }
 
