@@ -1,5 +1,6 @@
 #include "platform/assets/JsonDocument.h"
 
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -64,6 +65,14 @@ struct Frame {
     std::unordered_set<std::string> keys;
 
     bool HasKeys() const { return !listed.empty(); }
+    /// Starts a new container, keeping the storage of the one this frame held before.
+    void Reuse(bool isObject) {
+        object = isObject;
+        index = 0;
+        key.clear();
+        listed.clear();
+        if (!keys.empty()) keys.clear();
+    }
     /// False when `k` was seen already.
     bool Insert(const std::string& k) {
         if (!keys.empty()) return keys.insert(k).second;
@@ -78,7 +87,7 @@ struct Frame {
     }
 };
 
-std::string PlaceOf(const std::vector<Frame>& frames) {
+std::string PlaceOf(std::span<const Frame> frames) {
     std::string place;
     for (const Frame& frame : frames) {
         if (frame.object) {
@@ -118,10 +127,10 @@ public:
     bool end_object() { return Close() && dom.end_object(); }
     bool end_array() { return Close() && dom.end_array(); }
     bool key(std::string& k) {
-        Frame& frame = frames.back();
+        Frame& frame = frames[depth - 1];
         frame.key = k;
         if (!frame.Insert(k))
-            return Refuse("duplicate key " + JsonDocument::Quote(k) + " at " + PlaceOf(frames));
+            return Refuse("duplicate key " + JsonDocument::Quote(k) + " at " + Place());
         return dom.key(k);
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
@@ -133,26 +142,31 @@ public:
 
 private:
     nlohmann::detail::json_sax_dom_parser<Value> dom;
+    // The open containers are the first `depth` frames; the ones past them are kept for their storage, so
+    // a file of many small objects does not allocate a key list for each.
     std::vector<Frame> frames;
+    std::size_t depth = 0;
 
+    std::string Place() const { return PlaceOf(std::span(frames).first(depth)); }
     bool Refuse(std::string message) {
         if (error.empty()) error = std::move(message);
         return false;
     }
     /// A value other than a container starts: it counts as an array's element at once.
     bool Element() {
-        if (!frames.empty() && !frames.back().object) ++frames.back().index;
+        if (depth > 0 && !frames[depth - 1].object) ++frames[depth - 1].index;
         return true;
     }
     bool Open(bool object) {
-        if (int(frames.size()) + 1 > JsonDocument::kMaxDepth)
+        if (int(depth) + 1 > JsonDocument::kMaxDepth)
             return Refuse("values nest deeper than " + std::to_string(JsonDocument::kMaxDepth) +
-                          " levels at " + PlaceOf(frames));
-        frames.emplace_back().object = object;
+                          " levels at " + Place());
+        if (depth == frames.size()) frames.emplace_back();
+        frames[depth++].Reuse(object);
         return true;
     }
     bool Close() {
-        frames.pop_back();
+        --depth;
         return Element();
     }
 };

@@ -88,6 +88,14 @@ TEST_F(ContentLimits, DeepOrRepeatedValuesAreRefusedWhileParsingWithShortMessage
              return R"({"name": "A", "layer": {)" + keys + R"("k3": 2}})";
          },
          "test.json: (file): duplicate key \"k3\" at layer.k3"},
+        {"a key repeated in the second of two big siblings, the first's keys forgotten",
+         [] {
+             std::string keys;
+             for (int i = 0; i < 40; ++i) keys += "\"k" + std::to_string(i) + "\": 1, ";
+             return R"([{"name": "A", "layer": {)" + keys + R"("end": 0}}, {"name": "B", "layer": {)" + keys +
+                    R"("k3": 2}}])";
+         },
+         "duplicate key \"k3\" at [1].layer.k3"},
         {"a repeated key in a scene file's second root",
          [] { return R"([{"name": "A"}, {"name": "B", "children": [], "children": []}])"; },
          "duplicate key \"children\" at [1].children"},
