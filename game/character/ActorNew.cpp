@@ -112,16 +112,17 @@ void ActorNew::FinishPose() {
     if (!cachedTransform || !model) return;
     // One frame's after-frame work, in its execution order. Each pass starts from where the one before
     // left the bones (a chain solved from a chest that moved after it), so a pose goes on settling for
-    // a frame or two after the last release.
-    std::vector<platform::TargetFollower*> followers;
-    std::vector<platform::FabrikSolver*> solvers;
-    std::vector<platform::LookAt*> looks;
+    // a frame or two after the last release. The lists are gathered afresh into kept buffers, so a
+    // start allocates nothing once the first has sized them.
+    followers.clear();
+    solvers.clear();
+    looks.clear();
+    bones.clear();
     cachedTransform->GetComponentsInChildren<platform::TargetFollower>(followers);
     cachedTransform->GetComponentsInChildren<platform::FabrikSolver>(solvers);
     cachedTransform->GetComponentsInChildren<platform::LookAt>(looks);
-    std::vector<Node*> bones;
     CollectNodes(*model, bones);
-    std::vector<platform::vec3> before(bones.size());
+    before.resize(bones.size());
     for (int pass = 0; pass < kSettlePasses; ++pass) {
         for (std::size_t i = 0; i < bones.size(); ++i) before[i] = bones[i]->Position();
         for (auto* follower : followers)

@@ -19,8 +19,11 @@
 #include "platform/time/Routine.h"
 
 namespace platform {
+class FabrikSolver;
+class LookAt;
 class Node;
 class Rigidbody;
+class TargetFollower;
 }  // namespace platform
 namespace standard {
 class CollisionDetector;
@@ -150,6 +153,12 @@ private:
 
     // run-time state, not read from content
     int settleFramesLeft = 0;  // frames of a SettlePose still to run; 0: none under way
+    // FinishPose's scratch: the rig's after-frame components, the model's bones and where they were
+    std::vector<platform::TargetFollower*> followers;
+    std::vector<platform::FabrikSolver*> solvers;
+    std::vector<platform::LookAt*> looks;
+    std::vector<platform::Node*> bones;
+    std::vector<platform::vec3> before;
 };
 
 }  // namespace game

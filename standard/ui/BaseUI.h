@@ -35,10 +35,11 @@ public:
     /// is not a T, is a content fault: it is logged as an error and the result is null.
     template <class T>
     T* GetScreen() const {
-        BaseScreen* screen = FindScreen(ShortClassName(typeid(T)));
+        static const std::string name = ShortClassName(typeid(T));  // worked out once per type
+        BaseScreen* screen = FindScreen(name);
         if (!screen) return nullptr;
         T* typed = dynamic_cast<T*>(screen);
-        if (!typed) LogBadCast(ShortClassName(typeid(T)), *screen);
+        if (!typed) LogBadCast(name, *screen);
         return typed;
     }
     /// The screen filed under a short class name; null (logged as a content fault) when none is.
