@@ -18,6 +18,10 @@ namespace {
 struct State {
     bool initialized = false;
     std::string dir;
+    // Kept from one event to the next, so a stage clear's line costs no allocation once warm.
+    std::string line;
+    std::string pathFrom;  // the folder `path` was worked out from
+    std::filesystem::path path, parent;
 };
 
 State& TheState() {
@@ -37,7 +41,7 @@ const char* StatusName(ProgressionStatus status) {
     return "unknown";
 }
 
-std::string UtcNow() {
+void AppendUtcNow(std::string& out) {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     auto millis =
@@ -47,7 +51,48 @@ std::string UtcNow() {
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
                   utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, int(millis));
-    return text;
+    out += text;
+}
+
+// Printable ASCII other than the quote and backslash stands in a JSON string as it is.
+bool IsPlainJsonText(std::string_view text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
+
+// The event's JSON object, keys in sorted order. A name that needs escaping goes through the JSON
+// library, whose dump() replaces invalid UTF-8 rather than throwing, so a name can never stop the game.
+void BuildLine(std::string& out, ProgressionStatus status, std::string_view name) {
+    out.clear();
+    out += R"({"event":"progression","name":)";
+    if (IsPlainJsonText(name)) {
+        out += '"';
+        out += name;
+        out += '"';
+    } else {
+        nlohmann::json quoted = std::string(name);
+        out += quoted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    out += R"(,"status":")";
+    out += StatusName(status);
+    out += R"(","time":")";
+    AppendUtcNow(out);
+    out += "\"}\n";
+}
+
+// The event log's path, worked out again only when its folder changed.
+const std::filesystem::path& CurrentLogPath() {
+    State& state = TheState();
+    std::string dataDir;
+    if (state.dir.empty()) dataDir = SettingsStore::DataDir();
+    const std::string& folder = state.dir.empty() ? dataDir : state.dir;
+    if (state.path.empty() || folder != state.pathFrom) {
+        state.path = Analytics::LogPath();
+        state.parent = state.path.parent_path();
+        state.pathFrom = folder;
+    }
+    return state.path;
 }
 
 }  // namespace
@@ -79,18 +124,13 @@ Result<void> Analytics::SendProgressionEvent(ProgressionStatus status, std::stri
         LogWarning("Analytics: progression event " + QuotedText(name) + " sent before Initialize");
         return MakeError("analytics not initialised");
     }
-    std::string path = LogPath();
-    // dump() replaces invalid UTF-8 rather than throwing, so a name can never stop the game.
-    nlohmann::json line = {{"time", UtcNow()},
-                           {"event", "progression"},
-                           {"status", StatusName(status)},
-                           {"name", std::string(name)}};
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    State& state = TheState();
+    const std::filesystem::path& path = CurrentLogPath();
+    BuildLine(state.line, status, name);
 
     std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (Result<void> appended = CheckedFile::AppendLine(path, text); !appended) {
+    if (!state.parent.empty()) std::filesystem::create_directories(state.parent, ec);
+    if (Result<void> appended = CheckedFile::AppendLine(path, state.line); !appended) {
         std::string message = "Analytics: cannot append the event: " + appended.ErrorMessage();
         LogWarning(message);
         return MakeError(message);

@@ -160,11 +160,14 @@ struct SettingsStore::Impl {
     }
 
     // Steps a bound write statement; outside a transaction SQLite commits it before returning.
-    Result<void> Run(sqlite3_stmt* statement, int bindResult, const std::string& what) {
+    // `what` names the operation for the error; it is only worked out on failure, as writes run
+    // every attempt and mostly succeed.
+    template <class What>
+    Result<void> Run(sqlite3_stmt* statement, int bindResult, What what) {
         int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
         if (rc == SQLITE_DONE) return {};
         std::string reason = bindResult == SQLITE_OK ? LastError() : sqlite3_errstr(bindResult);
-        std::string message = Name() + ": cannot " + what + ": " + reason;
+        std::string message = Name() + ": cannot " + what() + ": " + reason;
         LogError(message);
         return MakeError(message);
     }
@@ -174,7 +177,7 @@ struct SettingsStore::Impl {
         ResetOnExit reset{put};
         int rc = BindText(put, 1, key);
         if (rc == SQLITE_OK) rc = bindValue(put);
-        return Run(put, rc, "write setting " + Quoted(key));
+        return Run(put, rc, [key] { return "write setting " + Quoted(key); });
     }
 };
 
@@ -376,12 +379,13 @@ bool SettingsStore::HasKey(std::string_view key) const {
 
 Result<void> SettingsStore::DeleteKey(std::string_view key) {
     ResetOnExit reset{impl->remove};
-    return impl->Run(impl->remove, BindText(impl->remove, 1, key), "delete setting " + Quoted(key));
+    return impl->Run(impl->remove, BindText(impl->remove, 1, key),
+                     [key] { return "delete setting " + Quoted(key); });
 }
 
 Result<void> SettingsStore::DeleteAll() {
     ResetOnExit reset{impl->removeAll};
-    return impl->Run(impl->removeAll, SQLITE_OK, "delete all settings");
+    return impl->Run(impl->removeAll, SQLITE_OK, [] { return std::string("delete all settings"); });
 }
 
 const std::string& SettingsStore::Path() const {

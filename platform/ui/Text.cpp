@@ -27,8 +27,7 @@ Text::Text() {
 }
 
 Text::~Text() {
-    // Scenes disable components before destroying them; this covers texts that never ran in one.
-    if (subscribedFont) subscribedFont->textureRebuilt.Remove(fontToken);
+    Unsubscribe();
 }
 
 void Text::SetText(std::string value) {
@@ -40,9 +39,9 @@ void Text::SetText(std::string value) {
 void Text::SetFont(std::shared_ptr<Font> value) {
     if (font == value) return;
     bool subscribed = subscribedFont != nullptr;
-    if (subscribed) OnDisable();
+    if (subscribed) Unsubscribe();
     font = std::move(value);
-    if (subscribed) OnEnable();
+    if (subscribed) Subscribe();
     SetVerticesDirty();
     SetMaterialDirty();
 }
@@ -71,21 +70,40 @@ void Text::UnregisterDirtyMaterialCallback(ActionToken token) {
     materialChanged.Remove(token);
 }
 
+// The font subscription outlives a disable: texts such as a clear effect's are switched on and off
+// every attempt, and subscribing anew each time would allocate in the frame that shows them.
 void Text::OnEnable() {
     Graphic::OnEnable();
-    if (font && !subscribedFont) {
-        subscribedFont = font.get();
-        fontToken = font->textureRebuilt.Add([this] { OnFontRebuilt(); });
+    listening = true;
+    if (!subscribedFont) Subscribe();
+    if (missedFontRebuild) {
+        missedFontRebuild = false;
+        OnFontRebuilt();
     }
 }
 
 void Text::OnDisable() {
+    listening = false;
+}
+
+void Text::Subscribe() {
+    if (!font) return;
+    subscribedFont = font.get();
+    fontToken = font->textureRebuilt.Add([this] { OnFontRebuilt(); });
+}
+
+void Text::Unsubscribe() {
     if (subscribedFont) subscribedFont->textureRebuilt.Remove(fontToken);
     subscribedFont = nullptr;
     fontToken = 0;
 }
 
 void Text::OnFontRebuilt() {
+    // A disabled text does no work for the atlas; it catches up when it is enabled again.
+    if (!listening) {
+        missedFontRebuild = true;
+        return;
+    }
     SetVerticesDirty();
     SetMaterialDirty();
     materialChanged.Invoke();

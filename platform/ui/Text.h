@@ -99,6 +99,8 @@ private:
                  std::vector<Line>& lines) const;
     bool Fits(int size, const Rect& rect, float scale);
     void OnFontRebuilt();
+    void Subscribe();
+    void Unsubscribe();
 
     std::string text;
     std::shared_ptr<Font> font;
@@ -114,7 +116,9 @@ private:
 
     Action<> materialChanged;
     ActionToken fontToken = 0;
-    Font* subscribedFont = nullptr;
+    Font* subscribedFont = nullptr;  // kept while disabled
+    bool listening = false;          // enabled: a font rebuild dirties the mesh now
+    bool missedFontRebuild = false;  // the font rebuilt while disabled
     int resolvedSize = 0;
     float builtScale = 0;
     std::u32string codepoints;

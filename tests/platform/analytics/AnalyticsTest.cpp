@@ -53,6 +53,46 @@ TEST_F(AnalyticsTest, EachProgressionEventIsOneJsonLine) {
     EXPECT_EQ(lines[1]["name"], "Stage \"8\"\n");
 }
 
+// Each line is the compact JSON dump of its object, keys sorted, whatever the name holds; a readers'
+// byte-for-byte expectation (and older files) stay valid.
+TEST_F(AnalyticsTest, ALineIsTheCompactDumpOfItsObjectForAnyName) {
+    Analytics::Initialize();
+    const std::string names[] = {"Stage 1",
+                                 "",
+                                 "Stage \"2\"",
+                                 "back\\slash /",
+                                 "tab\there\x01",
+                                 "\xC3\x89tape \xE2\x9C\x93",
+                                 "bad \xFF utf-8 \xE2\x9C"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(Analytics::SendProgressionEvent(ProgressionStatus::Fail, name));
+    std::ifstream in(dir / Analytics::fileName);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line); ++count) {
+        nlohmann::json event = nlohmann::json::parse(line);
+        EXPECT_EQ(line, event.dump()) << "name " << count;
+        if (count < 6) EXPECT_EQ(event["name"], names[count]);
+        EXPECT_EQ(event["status"], "fail");
+    }
+    EXPECT_EQ(count, std::size(names));
+}
+
+TEST_F(AnalyticsTest, EventsFollowTheFolderWhenItChanges) {
+    Analytics::Initialize();
+    ASSERT_TRUE(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 1"));
+    const fs::path first = dir;
+    dir = first / "other";
+    Analytics::SetDir(dir.string());
+    ASSERT_TRUE(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 2"));
+    auto moved = Lines();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0]["name"], "Stage 2");
+    dir = first;
+    Analytics::SetDir(dir.string());
+    ASSERT_TRUE(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 3"));
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
 TEST_F(AnalyticsTest, EventsBeforeInitializeAreDroppedWithAWarning) {
     LogCapture log;
     EXPECT_FALSE(Analytics::SendProgressionEvent(ProgressionStatus::Complete, "Stage 1"));

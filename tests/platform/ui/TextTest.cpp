@@ -175,6 +175,51 @@ TEST_F(TextTest, TextWithoutFontOrCharactersDrawsNothing) {
     EXPECT_EQ(text.GetMesh().CurrentVertCount(), 0);
 }
 
+TEST_F(TextTest, ADisabledTextIgnoresAtlasGrowthAndCatchesUpWhenEnabledAgain) {
+    auto loaded = Font::Load("Sans", kSans);
+    ASSERT_TRUE(loaded);
+    std::shared_ptr<Font> font = std::move(loaded.Value());
+    Text& text = MakeText("A", {300, 100});
+    text.SetFont(font);
+    text.GetMesh();
+    const int subscriptions = font->textureRebuilt.Count();
+    auto growAtlas = [&] {
+        int before = font->AtlasSize();
+        std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int size = 40; size < 400 && font->AtlasSize() == before; size += 10)
+            font->RequestCharactersInTexture(alphabet, size);
+        ASSERT_GT(font->AtlasSize(), before);
+    };
+    // The first glyph quad's top-left corner must sit where the atlas now keeps that glyph.
+    auto expectCurrentUv = [&] {
+        CharacterInfo info;
+        ASSERT_TRUE(font->GetCharacterInfo('A', info, text.ResolvedFontSize()));
+        const UIMeshBuilder& mesh = text.GetMesh();
+        ASSERT_EQ(mesh.CurrentVertCount(), 4);
+        EXPECT_EQ(vec2(mesh.Vertices()[0].uv0), info.uvTopLeft);
+    };
+
+    text.SetEnabled(false);
+    unsigned material = text.MaterialVersion();
+    growAtlas();
+    EXPECT_EQ(text.MaterialVersion(), material);
+    EXPECT_FALSE(text.UpdateMesh()) << "a disabled text rebuilt for the atlas";
+
+    text.SetEnabled(true);
+    EXPECT_GT(text.MaterialVersion(), material);
+    expectCurrentUv();
+    // Switching on and off keeps the one subscription, and an enabled text still follows the atlas.
+    for (int i = 0; i < 3; ++i) {
+        text.SetEnabled(false);
+        text.SetEnabled(true);
+    }
+    EXPECT_EQ(font->textureRebuilt.Count(), subscriptions);
+    material = text.MaterialVersion();
+    growAtlas();
+    EXPECT_GT(text.MaterialVersion(), material);
+    expectCurrentUv();
+}
+
 TEST(FontTest, CharactersAreInTheTextureOnlyOnceRequested) {
     auto loaded = Font::Load("Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     ASSERT_TRUE(loaded) << loaded.ErrorMessage();
