@@ -73,6 +73,15 @@ void World::Init(int n) {
     if (previewCamera)
         if (auto* camera = previewCamera->GetComponent<platform::Camera>())
             camera->orthographicSize = stage->cameraSize;
+    // Wiring makes handlers (allocations); a restart of the stage just played needs none of it.
+    if (stage != wiredStage) WireClearMode();
+    if (kissSuccessEffect) kissSuccessEffect->SetActive(false);
+    if (successEffect) successEffect->SetActive(false);
+    onStageLoaded(n);
+}
+
+void World::WireClearMode() {
+    wiredStage = stage;
     onPlayStarted.Clear();
 
     ActorNew* player = stage->playerActor;
@@ -88,13 +97,11 @@ void World::Init(int n) {
         onPlayStarted = [this] { StartStandCheck(); };
     } else if (CheckPointsSet* set = stage->checkPointsSet) {
         onPlayStarted = [set] { set->StartCheck(); };
-        set->onProgress = onProgress;
-        set->onClear = onClear;
+        // Forwarded rather than copied, so the world's subscribers at the time of the raise hear it.
+        set->onProgress = [this](float progress) { onProgress(progress); };
+        set->onClear = [this] { onClear(); };
         set->onFail = [this] { Fail(); };
     }
-    if (kissSuccessEffect) kissSuccessEffect->SetActive(false);
-    if (successEffect) successEffect->SetActive(false);
-    onStageLoaded(n);
 }
 
 Stage* World::SetStageInstance(int key, Stage& instance) {
@@ -102,6 +109,7 @@ Stage* World::SetStageInstance(int key, Stage& instance) {
     Stage* before = slot;
     slot = &instance;
     if (stage == before) stage = nullptr;
+    wiredStage = nullptr;  // the new instance may take the old one's address
     return before;
 }
 

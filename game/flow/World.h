@@ -109,7 +109,10 @@ public:
 
 private:
     void RaiseClear();
+    void WireClearMode();
     std::map<int, Stage*> stageCache;
+    // The stage whose clear mode is wired to this world; an attempt on the same stage keeps it.
+    Stage* wiredStage = nullptr;
     // Set once this attempt's verdict is out; late contacts and routines then change nothing.
     bool judged = false;
 };

@@ -81,10 +81,16 @@ TEST_F(WorldStagesTest, TheClearModeIsWiredFromTheStageFlags) {
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(world->onPlayStarted.Count(), 1);
     EXPECT_EQ(set->onFail.Count(), 1);
-    world->onClear += [&] { ++clears; };
-    world->Init(2);  // the copies of the world's lists are taken at Init
+    world->onClear += [&] { ++clears; };  // after Init: the set forwards to the world's subscribers
     set->onClear();
     EXPECT_EQ(clears, 1);
+    world->Init(2);  // the same stage again keeps its wiring, once
+    EXPECT_EQ(world->onPlayStarted.Count(), 1);
+    EXPECT_EQ(set->onClear.Count(), 1);
+    set->onClear();
+    EXPECT_EQ(clears, 2);
+    world->Init(1);  // and another stage replaces it
+    EXPECT_TRUE(world->onPlayStarted.Empty());
 
     world->Init(3);  // stand: the stand check starts on play
     EXPECT_EQ(world->onPlayStarted.Count(), 1);
