@@ -30,11 +30,13 @@ void Collider::WorldBounds(vec3& min, vec3& max) const {
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld::Of(GetScene()).AddCollider(*this);
+    PhysicsWorld& into = PhysicsWorld::Of(GetScene());
+    if (world && world != &into) world->RemoveCollider(*this);  // kept by another scene's world
+    into.AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-    if (world) world->RemoveCollider(*this);
+    if (world) world->KeepCollider(*this);
 }
 
 void Collider::OnDestroy() {

@@ -143,6 +143,10 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     impl->ownership.AddCollider(collider);
 }
 
+void PhysicsWorld::KeepCollider(Collider& collider) {
+    impl->ownership.KeepCollider(collider);
+}
+
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     impl->ownership.RemoveCollider(collider);
 }
@@ -159,6 +163,10 @@ Rigidbody* PhysicsWorld::ColliderOwner(const Collider& collider) {
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     impl->ownership.AddBody(body);
+}
+
+void PhysicsWorld::KeepBody(Rigidbody& body) {
+    impl->ownership.KeepBody(body);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {

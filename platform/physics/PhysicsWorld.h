@@ -66,11 +66,15 @@ public:
 
     // Hooks of the physics components.
     void AddCollider(Collider& collider);
+    /// A disabled collider leaves the world; its record and shape wait for it to be enabled again.
+    void KeepCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);
     /// The body whose compound holds `collider`; null while static.
     Rigidbody* ColliderOwner(const Collider& collider);
     void AddBody(Rigidbody& body);
+    /// A disabled body leaves the world at rest; its objects wait for it to be enabled again.
+    void KeepBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void BodyModeChanged(Rigidbody& body);
     void BodySettingsChanged(Rigidbody& body);

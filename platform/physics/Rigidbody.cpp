@@ -105,11 +105,13 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-    PhysicsWorld::Of(GetScene()).AddBody(*this);
+    PhysicsWorld& into = PhysicsWorld::Of(GetScene());
+    if (world && world != &into) world->RemoveBody(*this);  // kept by another scene's world
+    into.AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (world) world->RemoveBody(*this);
+    if (world) world->KeepBody(*this);
 }
 
 void Rigidbody::OnDestroy() {

@@ -81,7 +81,7 @@ void BodyCompounds::Rebuild(BodyNative& b) {
     RemoveFromWorld(b);
     Node& node = b.body->GetNode();
     b.colliders.clear();
-    std::vector<Collider*> found;
+    found.clear();
     node.GetComponentsInChildren<Collider>(found);
     for (Collider* c : found)
         if (ColliderNative* native = PhysicsAccess::Native(*c); native && native->owner == b.body)
@@ -89,7 +89,7 @@ void BodyCompounds::Rebuild(BodyNative& b) {
 
     btTransform toNode = NodeFrame(node).inverse();
     btCompoundShape local(true, int(b.colliders.size()));
-    std::vector<btScalar> masses;
+    masses.clear();
     float totalVolume = 0;
     for (Collider* c : b.colliders) {
         ColliderNative& native = *PhysicsAccess::Native(*c);
@@ -157,17 +157,22 @@ void BodyCompounds::RestartAtNode(BodyNative& b) {
     btTransform pose = NodeFrame(b.body->GetNode()) * b.com;
     r.setWorldTransform(pose);
     r.setInterpolationWorldTransform(pose);
-    r.setLinearVelocity(btVector3(0, 0, 0));
-    r.setAngularVelocity(btVector3(0, 0, 0));
-    r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
-    r.clearForces();
+    Stop(b);
     AddToWorld(b);  // re-added so the broadphase pairs follow the new mode
     b.written = false;
     if (!b.body->IsKinematic()) {
         r.forceActivationState(ACTIVE_TAG);
         r.activate(true);
     }
+}
+
+void BodyCompounds::Stop(BodyNative& b) {
+    btRigidBody& r = *b.rigid;
+    r.setLinearVelocity(btVector3(0, 0, 0));
+    r.setAngularVelocity(btVector3(0, 0, 0));
+    r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    r.clearForces();
 }
 
 void BodyCompounds::FollowNode(BodyNative& b, bool forQuery) {

@@ -4,6 +4,8 @@
 // (brings Bullet in).
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "platform/physics/detail/BodyNative.h"
 #include "platform/physics/detail/BulletWorld.h"
@@ -32,6 +34,8 @@ public:
     void Rebuild(BodyNative& b);
     /// Puts the body at its node's pose at rest and re-adds it, so the broadphase follows a mode change.
     void RestartAtNode(BodyNative& b);
+    /// No velocity and no pending force.
+    void Stop(BodyNative& b);
 
     /// The layers of the colliders in the built compound (read again after any node of the scene
     /// changed layer).
@@ -58,6 +62,9 @@ public:
 
 private:
     BulletWorld& bullet;
+    // Kept between rebuilds so that a rebuild of an unchanged body allocates nothing of its own.
+    std::vector<Collider*> found;
+    std::vector<btScalar> masses;
 };
 
 }  // namespace platform::detail

@@ -30,6 +30,7 @@ struct BodyNative {
     bool kinematicInWorld = false;  // mode the Bullet body is set up for
     bool written = false;           // writtenPosition/Rotation hold the pose last written to the node
     bool boundsStale = false;       // moved by a step since its broadphase bounds were last set
+    bool kept = false;              // disabled: out of the world, at rest, its objects kept for re-enabling
     vec3 writtenPosition{0};
     quat writtenRotation = kQuatIdentity;
     float dampingStep = -1;  // step length the damping factors were computed for

@@ -24,6 +24,9 @@ struct ColliderNative {
     bool dimsDirty = true;
     bool queued = false;      // in the world's list of statics to place again
     bool outOfRange = false;  // left out of the world for a placement beyond the float range (logged once)
+    // Disabled: out of the world, its shape kept for when it is enabled again (rebuilt then only if its
+    // values changed meanwhile).
+    bool kept = false;
 };
 
 }  // namespace platform::detail

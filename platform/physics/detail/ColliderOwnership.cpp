@@ -25,25 +25,57 @@ ColliderOwnership::~ColliderOwnership() {
         PhysicsAccess::Attach(*c->collider, nullptr, nullptr);
         delete c;
     }
+    for (BodyNative* b : keptBodies) {
+        PhysicsAccess::Attach(*b->body, nullptr, nullptr);
+        delete b;
+    }
+    for (ColliderNative* c : keptColliders) {
+        PhysicsAccess::Attach(*c->collider, nullptr, nullptr);
+        delete c;
+    }
 }
 
 void ColliderOwnership::AddCollider(Collider& collider) {
-    if (PhysicsAccess::Native(collider)) return;
-    auto* c = new ColliderNative();
-    c->collider = &collider;
-    PhysicsAccess::Attach(collider, &owner, c);
+    ColliderNative* c = PhysicsAccess::Record(collider);
+    if (c && !c->kept) return;
+    if (c) {
+        c->kept = false;
+        std::erase(keptColliders, c);
+    } else {
+        c = new ColliderNative();
+        c->collider = &collider;
+        PhysicsAccess::Attach(collider, &owner, c);
+    }
+    // Values set while disabled reach the shape: Ensure compares them with the ones it was built from.
+    c->dimsDirty = true;
     colliders.push_back(c);
     dimsChanged = true;
     topologyDirty = true;
 }
 
-void ColliderOwnership::RemoveCollider(Collider& collider) {
+void ColliderOwnership::Detach(ColliderNative& c) {
+    if (c.owner)
+        if (BodyNative* b = PhysicsAccess::Native(*c.owner)) compounds.MarkDirty(*b);
+    c.owner = nullptr;
+    RemoveStatic(c);
+    std::erase(colliders, &c);
+}
+
+void ColliderOwnership::KeepCollider(Collider& collider) {
     ColliderNative* c = PhysicsAccess::Native(collider);
     if (!c) return;
-    if (c->owner)
-        if (BodyNative* b = PhysicsAccess::Native(*c->owner)) compounds.MarkDirty(*b);
-    RemoveStatic(*c);
-    std::erase(colliders, c);
+    Detach(*c);
+    c->kept = true;
+    keptColliders.push_back(c);
+}
+
+void ColliderOwnership::RemoveCollider(Collider& collider) {
+    ColliderNative* c = PhysicsAccess::Record(collider);
+    if (!c) return;
+    if (c->kept)
+        std::erase(keptColliders, c);
+    else
+        Detach(*c);
     PhysicsAccess::Attach(collider, nullptr, nullptr);
     delete c;
 }
@@ -57,24 +89,49 @@ void ColliderOwnership::ColliderChanged(Collider& collider) {
 }
 
 void ColliderOwnership::AddBody(Rigidbody& body) {
-    if (PhysicsAccess::Native(body)) return;
-    auto* b = new BodyNative();
-    b->body = &body;
-    PhysicsAccess::Attach(body, &owner, b);
+    BodyNative* b = PhysicsAccess::Record(body);
+    if (b && !b->kept) return;
+    if (b) {
+        b->kept = false;
+        b->shapeDirty = true;  // its colliders are owned again at the next sync
+        std::erase(keptBodies, b);
+    } else {
+        b = new BodyNative();
+        b->body = &body;
+        PhysicsAccess::Attach(body, &owner, b);
+    }
     bodies.push_back(b);
     topologyDirty = true;
 }
 
-void ColliderOwnership::RemoveBody(Rigidbody& body) {
+void ColliderOwnership::Detach(BodyNative& b) {
+    compounds.RemoveFromWorld(b);
+    for (ColliderNative* c : colliders)
+        if (c->owner == b.body) c->owner = nullptr;  // left without a static object: resolved next sync
+    std::erase(bodies, &b);
+    topologyDirty = true;
+}
+
+void ColliderOwnership::KeepBody(Rigidbody& body) {
     BodyNative* b = PhysicsAccess::Native(body);
     if (!b) return;
-    compounds.RemoveFromWorld(*b);
-    for (ColliderNative* c : colliders)
-        if (c->owner == &body) c->owner = nullptr;  // left without a static object: resolved next sync
-    std::erase(bodies, b);
+    Detach(*b);
+    // Enabled again, a body starts from its node's pose at rest, as a new one would.
+    if (b->rigid) compounds.Stop(*b);
+    b->shapeDirty = true;
+    b->kept = true;
+    keptBodies.push_back(b);
+}
+
+void ColliderOwnership::RemoveBody(Rigidbody& body) {
+    BodyNative* b = PhysicsAccess::Record(body);
+    if (!b) return;
+    if (b->kept)
+        std::erase(keptBodies, b);
+    else
+        Detach(*b);
     PhysicsAccess::Attach(body, nullptr, nullptr);
     delete b;
-    topologyDirty = true;
 }
 
 Rigidbody* ColliderOwnership::OwnerOf(const Collider& c) const {

@@ -30,12 +30,20 @@ public:
     ColliderOwnership(const ColliderOwnership&) = delete;
     ColliderOwnership& operator=(const ColliderOwnership&) = delete;
 
+    /// Adds a collider, or takes back the record it kept while disabled.
     void AddCollider(Collider& collider);
+    /// Takes a disabled collider out of the world and keeps its record and shape for its next enable.
+    void KeepCollider(Collider& collider);
+    /// Drops the collider's record, in the world or kept.
     void RemoveCollider(Collider& collider);
     /// The collider's shape values changed: its shape (and its body's compound) is rebuilt before the
     /// next step or query.
     void ColliderChanged(Collider& collider);
+    /// Adds a body, or takes back the record it kept while disabled.
     void AddBody(Rigidbody& body);
+    /// Takes a disabled body out of the world at rest and keeps its objects for its next enable.
+    void KeepBody(Rigidbody& body);
+    /// Drops the body's record, in the world or kept.
     void RemoveBody(Rigidbody& body);
     /// Owners are worked out again before the next step or query.
     void MarkTopologyDirty() { topologyDirty = true; }
@@ -57,6 +65,9 @@ public:
 
 private:
     Rigidbody* OwnerOf(const Collider& c) const;
+    /// Out of the world and the lists of the world's colliders and bodies.
+    void Detach(ColliderNative& c);
+    void Detach(BodyNative& b);
     void AddStatic(ColliderNative& c);
     void RemoveStatic(ColliderNative& c);
     /// Places a static at its collider's current frame and shape.
@@ -70,6 +81,8 @@ private:
     std::vector<ColliderNative*> colliders;     // owned
     std::vector<ColliderNative*> movedStatics;  // statics whose node moved or whose values changed
     std::vector<BodyNative*> bodies;            // owned
+    std::vector<ColliderNative*> keptColliders;  // owned: records of disabled colliders
+    std::vector<BodyNative*> keptBodies;         // owned: records of disabled bodies
     bool topologyDirty = false;
     bool dimsChanged = false;  // some collider's dimsDirty was set since the last sync
     long long bodySyncs = 0;

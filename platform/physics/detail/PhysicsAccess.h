@@ -5,12 +5,18 @@
 #include "platform/physics/Cloth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BodyNative.h"
+#include "platform/physics/detail/ColliderNative.h"
 
 namespace platform::detail {
 
 struct PhysicsAccess {
-    static ColliderNative* Native(const Collider& c) { return c.native; }
-    static BodyNative* Native(const Rigidbody& b) { return b.native; }
+    /// The record of a component in the world; null while it is disabled (its record is then only kept).
+    static ColliderNative* Native(const Collider& c) { return c.native && !c.native->kept ? c.native : nullptr; }
+    static BodyNative* Native(const Rigidbody& b) { return b.native && !b.native->kept ? b.native : nullptr; }
+    /// The record a component holds, in the world or kept while it is disabled.
+    static ColliderNative* Record(const Collider& c) { return c.native; }
+    static BodyNative* Record(const Rigidbody& b) { return b.native; }
     static ClothNative* Native(const Cloth& c) { return c.native; }
 
     /// Ties a component to its record and world; nulls untie it.

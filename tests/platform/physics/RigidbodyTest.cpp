@@ -322,6 +322,83 @@ TEST_F(RigidbodyTest, CollidersJoinAndLeaveBodiesAsNodesActivate) {
     EXPECT_EQ(Physics::OverlapSphere(scene, {2, 2, 0}, 0.3f, found), 1);
 }
 
+TEST_F(RigidbodyTest, ABodyActiveAgainStartsAtRestFromItsNodesPoseInItsCurrentMode) {
+    Floor();
+    struct Case {
+        const char* name;
+        bool kinematicWhileInactive;  // a mode set while out of the world holds when it comes back
+        float x;
+    };
+    for (Case c : {Case{"dynamic", false, -4}, Case{"made kinematic while inactive", true, 4}}) {
+        SCOPED_TRACE(c.name);
+        Node& box = Box(c.name, {c.x, 5, 0}, {1, 1, 1});
+        Rigidbody& body = Body(box);
+        body.SetAngularVelocity({0, 0, 90});
+        StepPhysics(10);
+        ASSERT_LT(body.Velocity().y, -1.0f);
+
+        box.SetActive(false);
+        ExpectNear(body.Velocity(), vec3(0));  // out of the world while inactive
+        quat turned = glm::angleAxis(0.5f, vec3(0, 1, 0));
+        box.SetPositionAndRotation({c.x, 3, 0}, turned);
+        if (c.kinematicWhileInactive) body.SetKinematic(true);
+        StepPhysics(2);
+        ExpectNear(box.Position(), {c.x, 3, 0});
+        box.SetActive(true);
+
+        ExpectNear(body.Velocity(), vec3(0), 1e-6f);
+        ExpectNear(body.AngularVelocity(), vec3(0), 1e-6f);
+        ExpectNear(body.WorldCenterOfMass(), {c.x, 3, 0}, 1e-5f);
+        StepPhysics(1);
+        float fallen = c.kinematicWhileInactive ? 0.0f : -9.81f * kStep;
+        EXPECT_NEAR(body.Velocity().y, fallen, 1e-3f) << "one step from rest";
+        ExpectNear(body.AngularVelocity(), vec3(0), 1e-4f);
+        EXPECT_NEAR(Angle(box.Rotation(), turned), 0.0f, 0.01f);
+    }
+}
+
+TEST_F(RigidbodyTest, AColliderChangedWhileDisabledComesBackInItsNewShape) {
+    struct Case {
+        const char* name;
+        bool inBody;
+        void (*change)(Node&);
+    };
+    auto setSize = [](Node& n) { n.GetComponent<BoxCollider>()->SetSize(vec3(4)); };
+    auto sizeField = [](Node& n) { n.GetComponent<BoxCollider>()->size = vec3(4); };
+    auto rescale = [](Node& n) { n.SetLocalScale(vec3(4)); };
+    const Case cases[] = {
+        {"static, setter", false, setSize},   {"static, field", false, sizeField},
+        {"static, scale", false, rescale},    {"in a body, setter", true, setSize},
+        {"in a body, field", true, sizeField}, {"in a body, scale", true, rescale},
+    };
+    float x = -18;  // far enough apart for grown boxes not to meet
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6;
+        Node* parent = nullptr;
+        if (c.inBody) {
+            parent = &scene.CreateNode("Actor");
+            parent->SetPosition({x, 2, 0});
+            Body(*parent, true);
+        }
+        Node& box = Box("Box", {x, 2, 0}, vec3(1), 0, parent);
+        auto& collider = *box.GetComponent<BoxCollider>();
+        StepPhysics(1);
+        Collider* found[2] = {};
+        EXPECT_EQ(Physics::OverlapSphere(scene, {x + 1.5f, 2, 0}, 0.1f, found), 0);
+
+        collider.SetEnabled(false);
+        c.change(box);
+        StepPhysics(1);
+        collider.SetEnabled(true);
+        StepPhysics(1);
+        vec3 min, max;
+        collider.WorldBounds(min, max);
+        EXPECT_NEAR(max.x - min.x, 4.0f, 0.01f);
+        EXPECT_EQ(Physics::OverlapSphere(scene, {x + 1.5f, 2, 0}, 0.1f, found), 1);
+    }
+}
+
 TEST_F(RigidbodyTest, TeleportingAKinematicBodyNeverLaunchesWhatItLandsOn) {
     Floor();
     Node& ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
