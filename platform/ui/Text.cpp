@@ -75,7 +75,10 @@ void Text::UnregisterDirtyMaterialCallback(ActionToken token) {
 void Text::OnEnable() {
     Graphic::OnEnable();
     listening = true;
-    if (!subscribedFont) Subscribe();
+    if (subscribedFont != font) {  // also a font written into the field while disabled
+        Unsubscribe();
+        Subscribe();
+    }
     if (missedFontRebuild) {
         missedFontRebuild = false;
         OnFontRebuilt();
@@ -88,7 +91,7 @@ void Text::OnDisable() {
 
 void Text::Subscribe() {
     if (!font) return;
-    subscribedFont = font.get();
+    subscribedFont = font;
     fontToken = font->textureRebuilt.Add([this] { OnFontRebuilt(); });
 }
 

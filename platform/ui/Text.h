@@ -116,7 +116,8 @@ private:
 
     Action<> materialChanged;
     ActionToken fontToken = 0;
-    Font* subscribedFont = nullptr;  // kept while disabled
+    // Kept while disabled; held, so a font swapped in by a field write outlives its subscription.
+    std::shared_ptr<Font> subscribedFont;
     bool listening = false;          // enabled: a font rebuild dirties the mesh now
     bool missedFontRebuild = false;  // the font rebuilt while disabled
     int resolvedSize = 0;
