@@ -64,10 +64,9 @@ struct Game {
         SettingsStore::SetDataDir("");
         std::filesystem::remove_all(dataDir);
     }
-    // One attempt from a fresh load of stage 1 to its verdict; returns the game seconds it took.
-    double Attempt() {
+    // Stage 1 loaded afresh, posed with its starter pose and started; returns the verdict count before.
+    int StartStageOne() {
         (void)SettingsStore::Shared().SetInt("StageNum", 1);
-        double start = Time::time;
         // As the overlay's next control does: the player goes on from the last verdict.
         driver.mainScene->irisFinish->Hide();
         driver.mainScene->irisFailed->Hide();
@@ -75,8 +74,13 @@ struct Game {
         driver.Run(0.2f);
         if (!game::testing::PoseStarterCheckPointStage(driver))
             Fail("the starter pose's drag could not be done");
-        int before = verdicts;
         if (!driver.Tap("StartButton")) Fail("no start button to tap");
+        return verdicts;
+    }
+    // One attempt from a fresh load of stage 1 to its verdict; returns the game seconds it took.
+    double Attempt() {
+        double start = Time::time;
+        int before = StartStageOne();
         for (int i = 0; i < 600 && verdicts == before; ++i) driver.Step();
         if (verdicts == before) Fail("the attempt reached no verdict");
         return Time::time - start;
@@ -138,13 +142,7 @@ void BM_ClearFrame(benchmark::State& state) {
     double afterDraw = 0, fall = 0;
     long long fallFrames = 0;
     for (auto _ : state) {
-        (void)SettingsStore::Shared().SetInt("StageNum", 1);
-        d.mainScene->irisFinish->Hide();
-        d.mainScene->irisFailed->Hide();
-        d.mainScene->Restart();
-        d.Run(0.2f);
-        if (!game::testing::PoseStarterCheckPointStage(d) || !d.Tap("StartButton"))
-            Game::Fail("the starter attempt could not be started");
+        game.StartStageOne();
         for (int before = game.verdicts, i = 0;; ++i) {
             if (i == 600) Game::Fail("the attempt reached no verdict");
             Clock::time_point begin = Clock::now();
@@ -197,14 +195,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
     // A frame of the judged fall after start; a new attempt (not timed) whenever one reaches its verdict.
     int before = game.verdicts;
     auto start = [&] {
-        (void)SettingsStore::Shared().SetInt("StageNum", 1);
-        d.mainScene->irisFinish->Hide();
-        d.mainScene->irisFailed->Hide();
-        d.mainScene->Restart();
-        d.Run(0.2f);
-        if (!game::testing::PoseStarterCheckPointStage(d) || !d.Tap("StartButton"))
-            Game::Fail("the starter attempt could not be started");
-        before = game.verdicts;
+        before = game.StartStageOne();
     };
     start();
     for (int i = 0; i < 30; ++i) d.Step();  // buffers grown, routines pooled
